@@ -47,10 +47,29 @@ private_apt() {
 install_packages() {
     local missing
     mapfile -t missing < <(missing_packages)
-    [ ${#missing[@]} -gt 0 ] || return 0
-    echo "Installing ${missing[*]}" >&2
-    private_apt -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}" ||
-        die "the packages could not be installed"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing ${missing[*]}" >&2
+        private_apt -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}" ||
+            die "the packages could not be installed"
+    fi
+    unpack_zfs_fuse
+}
+
+# Unpacks Debian's zfs-fuse into build/zfs-fuse/root, from where the build installs its programs
+# into the sandbox's /usr. Installing the package would start its service on this machine and
+# remove the ZFS tools of a user who has them; packages.txt names the libraries it needs.
+unpack_zfs_fuse() {
+    local top=$PWD folder=$PWD/build/zfs-fuse
+    [ -x "$folder/root/sbin/zfs-fuse" ] && return 0
+    echo "Unpacking zfs-fuse into $folder" >&2
+    rm -rf "$folder"
+    mkdir -p "$folder/download"
+    # apt-get download writes into the working folder, and private_apt finds its lists from $PWD.
+    (cd "$folder/download" && PWD=$top private_apt download zfs-fuse) ||
+        die "zfs-fuse could not be downloaded"
+    dpkg-deb -x "$folder"/download/zfs-fuse_*.deb "$folder/root.new" ||
+        die "zfs-fuse could not be unpacked"
+    mv "$folder/root.new" "$folder/root"
 }
 
 # build PRESET: leaves the installed tree in build/PRESET/stage.

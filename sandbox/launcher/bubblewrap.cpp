@@ -1,0 +1,172 @@
+#include "bubblewrap.h"
+
+#include "layout.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace velmora::sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* bubblewrap_program = "/usr/bin/bwrap";
+
+class Arguments {
+public:
+    Arguments& operator()(std::initializer_list<std::string> words)
+    {
+        list_.insert(list_.end(), words.begin(), words.end());
+        return *this;
+    }
+    std::vector<std::string> take() { return std::move(list_); }
+
+private:
+    std::vector<std::string> list_;
+};
+
+std::string octal(unsigned mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return text;
+}
+
+const char* environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Private namespaces except the mount namespace's root, which is fresh anyway. bubblewrap gives
+// root all capabilities only when asked; the init drops the ones that reach past the sandbox.
+void isolation(Arguments& add)
+{
+    add({"--unshare-pid", "--unshare-net", "--unshare-ipc", "--unshare-uts"});
+    add({"--hostname", node_name, "--die-with-parent", "--as-pid-1", "--cap-add", "ALL"});
+}
+
+void variables(Arguments& add)
+{
+    add({"--clearenv", "--setenv", "PATH", search_path, "--setenv", "HOME", "/root"});
+    add({"--setenv", "USER", "root", "--setenv", "LOGNAME", "root", "--setenv", "SHELL",
+         "/bin/bash"});
+    add({"--setenv", "LANG", environment("LANG") ? environment("LANG") : "C.UTF-8"});
+    for (const char* passed : {"TERM", "LC_ALL"}) {
+        if (const char* value = environment(passed))
+            add({"--setenv", passed, value});
+    }
+}
+
+// /usr is the machine's root/usr over the build's install tree over the real /usr; the top
+// folders of a merged-/usr system link into it.
+void usr_tree(Arguments& add, const SandboxPlan& plan)
+{
+    add({"--overlay-src", "/usr", "--overlay-src", plan.tree.stage_usr.string()});
+    for (const auto& entry : plan.root) {
+        if (entry.name == "usr" && entry.kind == RootEntry::Kind::folder)
+            add({"--overlay-src", entry.source.string()});
+    }
+    add({"--ro-overlay", "/usr"});
+    for (const char* top : {"bin", "sbin", "lib", "lib32", "lib64", "libx32"}) {
+        if (fs::is_symlink(fs::path("/") / top))
+            add({"--symlink", std::string("usr/") + top, std::string("/") + top});
+    }
+}
+
+void kernel_files(Arguments& add, const SandboxPlan& plan)
+{
+    add({"--proc", "/proc", "--dev", "/dev"});
+    add({"--dev-bind", plan.options.fuse_device.string(), "/dev/fuse"});
+    add({"--dev-bind", "/dev/loop-control", "/dev/loop-control"});
+}
+
+// Each top folder is the live skeleton's and the machine's root/ in layers, with writes going to
+// a tmpfs that ends with the sandbox. The folders that neither brings start empty.
+void folders(Arguments& add, const SandboxPlan& plan)
+{
+    std::map<std::string, std::vector<std::string>> layers;
+    for (const auto& top : fs::directory_iterator(plan.tree.live))
+        layers[top.path().filename().string()].push_back(top.path().string());
+    for (const auto& entry : plan.root) {
+        if (entry.kind == RootEntry::Kind::folder && entry.name != "usr")
+            layers[entry.name].push_back(entry.source.string());
+    }
+    for (const auto& [name, sources] : layers) {
+        for (const auto& source : sources)
+            add({"--overlay-src", source});
+        add({"--tmp-overlay", "/" + name});
+    }
+
+    const auto fresh = [&](const char* name) { return !layers.contains(name); };
+    if (fresh("tmp"))
+        add({"--perms", "1777", "--tmpfs", "/tmp"});
+    if (fresh("run"))
+        add({"--perms", "0755", "--tmpfs", "/run"});
+    for (const char* name : {"var", "a"}) {
+        if (fresh(name))
+            add({"--dir", std::string("/") + name});
+    }
+    add({"--dir", devices_folder, "--perms", "1777", "--dir", "/var/tmp"});
+    add({"--symlink", "../run", "/var/run", "--symlink", "../run/lock", "/var/lock"});
+}
+
+void machine_files(Arguments& add, const SandboxPlan& plan)
+{
+    for (const auto& entry : plan.root) {
+        if (entry.kind == RootEntry::Kind::file)
+            add({"--perms", octal(entry.mode), "--file", std::to_string(entry.content.get()),
+                 "/" + entry.name});
+        if (entry.kind == RootEntry::Kind::link)
+            add({"--symlink", entry.link_target, "/" + entry.name});
+    }
+    for (const auto& name : plan.shared_etc)
+        add({"--ro-bind", "/etc/" + name, "/etc/" + name});
+    add({"--bind", plan.options.machine.string(), machine_folder});
+}
+
+// The network namespace hides the display's abstract socket, so X clients inside reach it
+// through the socket folder and the authority file.
+void display(Arguments& add, const SandboxPlan& plan)
+{
+    const char* shown = environment("DISPLAY");
+    if (!shown)
+        return;
+    add({"--setenv", "DISPLAY", shown});
+    if (fs::exists("/tmp/.X11-unix"))
+        add({"--ro-bind", "/tmp/.X11-unix", "/tmp/.X11-unix"});
+    if (plan.xauthority >= 0)
+        add({"--perms", "0600", "--file", std::to_string(plan.xauthority), xauthority_file,
+             "--setenv", "XAUTHORITY", xauthority_file});
+}
+
+void init_command(Arguments& add, const SandboxPlan& plan)
+{
+    add({"--ro-bind", plan.tree.init.string(), init_program, "--chdir", "/", "--", init_program});
+    add({part_shift_option, std::to_string(plan.loop_part_shift)});
+    add({lifeline_option, std::to_string(plan.lifeline)});
+    add({lock_option, std::to_string(plan.lock_fd), "--"});
+    if (plan.options.command.empty())
+        add({default_command});
+    for (const auto& word : plan.options.command)
+        add({word});
+}
+
+} // namespace
+
+std::vector<std::string> bubblewrap_arguments(const SandboxPlan& plan)
+{
+    Arguments add;
+    add({bubblewrap_program});
+    isolation(add);
+    variables(add);
+    usr_tree(add, plan);
+    kernel_files(add, plan);
+    folders(add, plan);
+    machine_files(add, plan);
+    display(add, plan);
+    init_command(add, plan);
+    return add.take();
+}
+
+} // namespace velmora::sandbox
