@@ -8,7 +8,8 @@
 namespace velmora {
 namespace {
 
-constexpr mode_t private_mode = 0600;
+// What fopen gives a new file; the umask decides the rest.
+constexpr mode_t new_file_mode = 0666;
 
 int open_flags(TmpMode mode)
 {
@@ -49,7 +50,8 @@ bool is_ours(int fd)
 std::FILE* open_tmp_stream(const char* path, TmpMode mode)
 {
     // Without O_NONBLOCK a fifo planted at the name would hang the open until somebody wrote.
-    const int fd = open(path, open_flags(mode) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, private_mode);
+    const int fd =
+        open(path, open_flags(mode) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, new_file_mode);
     if (fd < 0)
         return nullptr;
     if (!is_ours(fd) || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||

@@ -42,14 +42,17 @@ protected:
     fs::path victim;
 };
 
-TEST_F(TmpFile, CreatesAMissingFileForOnlyItsOwner)
+TEST_F(TmpFile, CreatesAMissingFileAsFopenWould)
 {
+    const mode_t before = umask(027);
     auto file = open_tmp_file(name.c_str(), TmpMode::append);
     ASSERT_NE(file, nullptr);
     std::fputs("line\n", file.get());
     file.reset();
     EXPECT_EQ(read(name), "line\n");
-    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    umask(before);
+    EXPECT_EQ(fs::status(name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(TmpFile, AppendKeepsAndWriteReplacesWhatIsThere)

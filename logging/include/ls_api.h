@@ -41,9 +41,9 @@ typedef enum { LS_ECHO_STDOUT = 0, LS_ECHO_STDERR = 1, LS_ECHO_BOTH = 2 } ls_ech
 
 /* Keys of the optional list that ls_init takes. */
 #define LS_ATTR_LOG_FILE "ls_log_file"   /* string: the log file */
-#define LS_ATTR_DEST "ls_dest"           /* uint16: destinations, 0 to 3 */
+#define LS_ATTR_DEST "ls_dest"           /* int16 or uint16: destinations, 0 to 3 */
 #define LS_ATTR_TIMESTAMP "ls_timestamp" /* boolean_value: time stamps on or off */
-#define LS_ATTR_DBG_LVL "ls_dbg_lvl"     /* uint16: debug level, 0 to 4 */
+#define LS_ATTR_DBG_LVL "ls_dbg_lvl"     /* int16 or uint16: debug level, 0 to 4 */
 
 /* Writers. A debug writer given the level -1 writes an install-log line. */
 typedef void (*ls_dbg_method_t)(const char* id, int level, const char* text);

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace velmora::chronicle {
 namespace {
@@ -32,6 +33,16 @@ int getenv_num(const char* name)
     return static_cast<int>(value);
 }
 
+// A 16-bit number of the list: int16, as the Python module passes it, or uint16.
+std::optional<unsigned> list_number(const AttrView list, const char* key)
+{
+    if (const auto value = list.int16(key))
+        return *value < 0 ? std::nullopt : std::optional<unsigned>{static_cast<unsigned>(*value)};
+    if (const auto value = list.uint16(key))
+        return *value;
+    return std::nullopt;
+}
+
 // False when the log file path could not be copied; then nothing after it is applied.
 bool apply_list(const AttrView list)
 {
@@ -41,12 +52,12 @@ bool apply_list(const AttrView list)
             return false;
         state().log_path = copy;
     }
-    if (const auto destinations = list.uint16(LS_ATTR_DEST);
+    if (const auto destinations = list_number(list, LS_ATTR_DEST);
         destinations && *destinations <= all_destinations)
         state().destinations = *destinations;
     if (const auto timestamps = list.boolean(LS_ATTR_TIMESTAMP))
         state().timestamps = *timestamps;
-    if (const auto level = list.uint16(LS_ATTR_DBG_LVL); level && *level <= highest_level)
+    if (const auto level = list_number(list, LS_ATTR_DBG_LVL); level && *level <= highest_level)
         state().level = *level;
     return true;
 }

@@ -93,6 +93,7 @@ TEST(Lines, WithoutSetUpErrorsAndTheStoryGoToTheDefaultFileWithUtcTimes)
 {
     const std::time_t before = std::time(nullptr);
     const Outcome outcome = isolated({}, [] {
+        umask(022);
         for (ls_dbglvl_t level = 0; level <= LS_DBGLVL_INFO; ++level)
             ls_write_dbg_message("GUI", level, "level %u\n", level);
         ls_write_log_message("GUI", "story\n");
@@ -107,7 +108,8 @@ TEST(Lines, WithoutSetUpErrorsAndTheStoryGoToTheDefaultFileWithUtcTimes)
     EXPECT_EQ(untimed(log),
               "<GUI_? @> level 0\n<GUI_! @> level 1\n<GUI_E @> level 2\n<GUI @> story\n");
     EXPECT_EQ(outcome.err, "");
-    EXPECT_THAT(outcome.reports, ElementsAre(std::to_string(0600)));
+    // Made as fopen makes a file: what the umask leaves of 0666.
+    EXPECT_THAT(outcome.reports, ElementsAre(std::to_string(0644)));
 
     // The time field of each line is one of the seconds in which the child ran.
     for (const auto& line : lines_of(log)) {

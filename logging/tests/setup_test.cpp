@@ -117,6 +117,24 @@ const SetupCase setup_cases[] = {
      0,
      "",
      with_info},
+    {"the list's ls_dbg_lvl as int16, as the Python module passes it",
+     {},
+     [](AttrList& l) { l.add_int16(LS_ATTR_DBG_LVL, 4); },
+     0,
+     "",
+     with_info},
+    {"the list's negative ls_dbg_lvl is ignored",
+     {},
+     [](AttrList& l) { l.add_int16(LS_ATTR_DBG_LVL, -1); },
+     0,
+     "",
+     stamped},
+    {"the list's ls_dest as int16",
+     {},
+     [](AttrList& l) { l.add_int16(LS_ATTR_DEST, 1); },
+     0,
+     stamped,
+     nullptr},
     {"the list's ls_dbg_lvl above 4 is ignored",
      {},
      [](AttrList& l) { l.add_uint16(LS_ATTR_DBG_LVL, 5); },
@@ -168,6 +186,8 @@ TEST(Setup, TheListThenTheEnvironmentDecideWhereAndWhatIsWritten)
             if (row.fill != nullptr)
                 row.fill(*list);
             report(std::to_string(ls_init(row.fill != nullptr ? list->get() : nullptr)));
+            // The service keeps copies: nothing of the list may be used once it is gone.
+            list.reset();
             probe();
         });
         ASSERT_EQ(outcome.status, 0) << outcome.problem;

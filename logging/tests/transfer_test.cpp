@@ -80,6 +80,24 @@ TEST(Transfer, ALinkPlantedAtTheBuiltInNameIsCopiedAsALinkNeverFollowed)
     EXPECT_THAT(outcome.reports, ElementsAre("result 0", "a link"));
 }
 
+TEST(Transfer, ALogFileThatTheCallerChoseIsCopiedThroughItsLink)
+{
+    const Environment environment{{"LS_FILE", "/tmp/chosen_log"}, {"LS_DBG_LVL", "4"}};
+    const std::string target = std::string{"/tmp/root"} + logs + "chosen_log";
+    const Outcome outcome = isolated({.environment = environment, .files = {}}, [&] {
+        write_file("/tmp/kept/log", "the caller's log\n");
+        fs::create_symlink("/tmp/kept/log", "/tmp/chosen_log");
+        transfer("", "/tmp/root");
+        report(fs::is_regular_file(fs::symlink_status(target)) ? "a file" : "not a file");
+    });
+    ASSERT_EQ(outcome.status, 0) << outcome.problem;
+    EXPECT_THAT(outcome.reports,
+                ElementsAre("4|LS|Extracted log file name: chosen_log\n",
+                            "4|LS|ls cmd: /bin/cp '/tmp/chosen_log' "
+                            "'/tmp/root/var/sadm/system/logs/chosen_log' 2>&1 1>/dev/null\n",
+                            "result 0", "a file"));
+}
+
 struct FailureCase {
     const char* what;
     Environment environment;

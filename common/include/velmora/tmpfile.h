@@ -15,8 +15,8 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 enum class TmpMode { read, write, append };
 
 // Opens a file at a fixed name in /tmp without ever following a link, and only when it is a
-// regular file of the effective user with no other name; write and append create it with mode
-// 0600 when it is missing. Otherwise null, with errno set; a file that fails the test is left
+// regular file of the effective user with no other name; write and append create it as fopen
+// would when it is missing. Otherwise null, with errno set; a file that fails the test is left
 // as it was, so that another user's file is never truncated.
 UniqueFile open_tmp_file(const char* path, TmpMode mode);
 
