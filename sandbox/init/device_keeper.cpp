@@ -132,8 +132,19 @@ void DeviceKeeper::renew(std::string_view disk)
     found->make(loops_);
 }
 
+std::string DeviceKeeper::attach_file(const std::string& file)
+{
+    return lofi_.attach(loops_, file);
+}
+
+void DeviceKeeper::detach_file(const std::string& name)
+{
+    lofi_.detach(name);
+}
+
 void DeviceKeeper::drop_all()
 {
+    lofi_.drop_all();
     for (auto& disk : disks_)
         disk.drop();
 }

@@ -3,6 +3,7 @@
 // It keeps them for the life of the sandbox, and renews a disk's set on request.
 #pragma once
 
+#include "lofi_devices.h"
 #include "loop_device.h"
 
 #include "velmora/device_names.h"
@@ -51,10 +52,14 @@ public:
 
     // Drops the disk's devices, reads its layout again and makes new ones. Throws Failure.
     void renew(std::string_view disk);
+    // Files as block devices, for lofiadm. Throw Failure.
+    std::string attach_file(const std::string& file);
+    void detach_file(const std::string& name);
     void drop_all();
 
 private:
     LoopControl loops_;
+    LofiDevices lofi_;
     std::vector<DiskDevices> disks_;
 };
 

@@ -46,11 +46,19 @@ bool from_root(int client)
 
 std::string handle(const std::string& request, DeviceKeeper& keeper)
 {
-    if (!request.starts_with(renew_request))
-        return std::string(refused_answer) + "unknown request";
     try {
-        keeper.renew(request.substr(renew_request.size()));
-        return std::string(renewed_answer);
+        if (request.starts_with(renew_request)) {
+            keeper.renew(request.substr(renew_request.size()));
+            return std::string(renewed_answer);
+        }
+        if (request.starts_with(lofi_attach_request))
+            return std::string(renewed_answer) + " " +
+                   keeper.attach_file(request.substr(lofi_attach_request.size()));
+        if (request.starts_with(lofi_detach_request)) {
+            keeper.detach_file(request.substr(lofi_detach_request.size()));
+            return std::string(renewed_answer);
+        }
+        return std::string(refused_answer) + "unknown request";
     } catch (const Failure& failure) {
         say(failure.what());
         return std::string(refused_answer) + failure.what();

@@ -20,6 +20,10 @@ def loop_devices_over(images):
                             capture_output=True, text=True, check=True).stdout
     found = []
     for device in json.loads(listed or "{}").get("loopdevices", []):
+        # A loop device that another sandbox is binding or freeing this instant shows no backing
+        # file yet, or no more; it is none of these images' either way.
+        if not device.get("back-maj:min") or device.get("back-ino") is None:
+            continue
         major, minor = (int(n) for n in device["back-maj:min"].strip().split(":"))
         if (os.makedev(major, minor), int(device["back-ino"])) in wanted:
             found.append(device["name"])

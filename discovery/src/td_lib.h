@@ -1,0 +1,34 @@
+// What the modules of the library share beyond the public calls.
+#pragma once
+
+#include "td_api.h"
+
+#include "velmora/debug.h"
+
+namespace velmora::scout {
+
+// The manager's debug writer, "TDMG", whose texts hold at most 255 characters.
+inline constexpr DebugWriter tdmg{"TDMG", 255};
+
+} // namespace velmora::scout
+
+extern "C" {
+
+// The by-disk search behind td_discover_partition_by_disk and td_discover_slice_by_disk.
+nvlist_t** td_discover_object_by_disk(td_object_type_t kind, const char* disk, int* count);
+
+// A debug message of the manager's.
+void td_debug_print(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Appends an object whose descriptor is its list, with the list cached; 0 or TD_ERR_NO_MEMORY,
+// when the list stays the caller's.
+int add_td_discovered_obj(td_object_type_t kind, nvlist_t* attrs);
+
+// Checks (when asked) and mounts the slice read-only or as `options` say: 1 mounted, -2 the
+// mount failed, -4 the check failed or was refused.
+int td_fsck_mount(const char* mount_point, const char* slice, int check, const char* raw_slice,
+                  const char* options, const char* fstype);
+
+// 1 when the slice holds a file system of that type, else 0.
+int td_is_fstyp(const char* slice, const char* fstype);
+}
