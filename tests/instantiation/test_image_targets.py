@@ -13,6 +13,8 @@ RELEASE = {"ti_target_type": ("u32", 8), "ti_kx_ramdisk_bootarch_name": ARCHIVE,
 
 def test_a_ramdisk_keeps_its_files_past_its_release(machine, inside):
     done = inside(machine(), f"""
+        # The name's own "/" makes folders of its front part; the shell must see it all as one word.
+        os.makedirs(os.path.dirname({ARCHIVE!r}))
         found["made"] = f.create({RAMDISK!r})
         found["size"] = os.path.getsize({ARCHIVE!r})
         with open(os.path.join({MOUNT!r}, "kept"), "w") as kept:
