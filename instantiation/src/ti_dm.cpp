@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -271,7 +272,13 @@ std::optional<std::vector<FdiskEntry>> read_original_table(const std::string& di
 bool merge_preserved(const std::string& disk, std::span<const boolean_t> preserve,
                      std::vector<FdiskEntry>& entries)
 {
-    const auto original = read_original_table(disk);
+    std::optional<std::vector<FdiskEntry>> original;
+    try {
+        original = read_original_table(disk);
+    } catch (const std::bad_alloc&) {
+        idm.debug.print(LS_DBGLVL_ERR, "OOM :-(\n");
+        return false;
+    }
     if (!original)
         return false;
     idm.debug.print(LS_DBGLVL_INFO, "Original partition table contains %u entries\n",
@@ -382,6 +389,52 @@ int write_part_table(const std::string& disk, const std::vector<FdiskEntry>& ent
         return IDM_E_FDISK_PART_TABLE_FAILED;
     }
     return IDM_E_SUCCESS;
+}
+
+// The explicit table, with each entry that is kept taken from the table on the disk.
+int create_part_table(nvlist_t* attrs)
+{
+    const AttrView view{attrs};
+    const auto disk_name = view.string(TI_ATTR_FDISK_DISK_NAME);
+    if (!disk_name) {
+        idm.debug.print(
+            LS_DBGLVL_ERR,
+            "Can't create fdisk partitiontable, TI_ATTR_FDISK_DISK_NAME is required but not defined\n");
+        return IDM_E_FDISK_ATTR_INVALID;
+    }
+    const auto count = view.uint16(TI_ATTR_FDISK_PART_NUM);
+    if (!count) {
+        idm.debug.print(
+            LS_DBGLVL_ERR,
+            "Can't create fdisk partition table, TI_ATTR_FDISK_PART_NUM is required but not defined\n");
+        return IDM_E_FDISK_ATTR_INVALID;
+    }
+    const std::string disk{*disk_name};
+    idm.debug.print(LS_DBGLVL_INFO, "%d fdisk partitions will be created\n", *count);
+
+    const auto preserve = view.boolean_array(TI_ATTR_FDISK_PART_PRESERVE);
+    if (!preserve) {
+        idm.debug.print(LS_DBGLVL_INFO, "TI_ATTR_FDISK_PART_PRESERVE is not defined\n");
+    } else if (preserve->size() != *count) {
+        idm.debug.print(
+            LS_DBGLVL_ERR,
+            "Can't create part. table, size of TI_ATTR_FDISK_PART_PRESERVE array is invalid\n");
+        return IDM_E_FDISK_PART_TABLE_FAILED;
+    } else if (all_preserved(*preserve)) {
+        idm.debug.print(LS_DBGLVL_INFO,
+                        "All partition will be preserved, partition table won't be touched\n");
+        return IDM_E_SUCCESS;
+    }
+
+    std::vector<FdiskEntry> entries;
+    if (!read_requested_entries(view, *count, entries))
+        return IDM_E_FDISK_PART_TABLE_FAILED;
+    if (preserve && !merge_preserved(disk, *preserve, entries)) {
+        idm.debug.print(LS_DBGLVL_ERR, "Couldn't preserve partitions on disk %s - fdisk failed\n",
+                        disk.c_str());
+        return IDM_E_FDISK_PART_TABLE_FAILED;
+    }
+    return write_part_table(disk, entries);
 }
 
 // ---- the VTOC
@@ -791,47 +844,14 @@ int idm_fdisk_whole_disk(const char* disk)
 
 int idm_fdisk_create_part_table(nvlist_t* attrs)
 {
-    const AttrView view{attrs};
-    const auto disk_name = view.string(TI_ATTR_FDISK_DISK_NAME);
-    if (!disk_name) {
-        idm.debug.print(
-            LS_DBGLVL_ERR,
-            "Can't create fdisk partitiontable, TI_ATTR_FDISK_DISK_NAME is required but not defined\n");
-        return IDM_E_FDISK_ATTR_INVALID;
-    }
-    const auto count = view.uint16(TI_ATTR_FDISK_PART_NUM);
-    if (!count) {
-        idm.debug.print(
-            LS_DBGLVL_ERR,
-            "Can't create fdisk partition table, TI_ATTR_FDISK_PART_NUM is required but not defined\n");
-        return IDM_E_FDISK_ATTR_INVALID;
-    }
-    const std::string disk{*disk_name};
-    idm.debug.print(LS_DBGLVL_INFO, "%d fdisk partitions will be created\n", *count);
-
-    const auto preserve = view.boolean_array(TI_ATTR_FDISK_PART_PRESERVE);
-    if (!preserve) {
-        idm.debug.print(LS_DBGLVL_INFO, "TI_ATTR_FDISK_PART_PRESERVE is not defined\n");
-    } else if (preserve->size() != *count) {
-        idm.debug.print(
-            LS_DBGLVL_ERR,
-            "Can't create part. table, size of TI_ATTR_FDISK_PART_PRESERVE array is invalid\n");
-        return IDM_E_FDISK_PART_TABLE_FAILED;
-    } else if (all_preserved(*preserve)) {
-        idm.debug.print(LS_DBGLVL_INFO,
-                        "All partition will be preserved, partition table won't be touched\n");
-        return IDM_E_SUCCESS;
-    }
-
-    std::vector<FdiskEntry> entries;
-    if (!read_requested_entries(view, *count, entries))
-        return IDM_E_FDISK_PART_TABLE_FAILED;
-    if (preserve && !merge_preserved(disk, *preserve, entries)) {
-        idm.debug.print(LS_DBGLVL_ERR, "Couldn't preserve partitions on disk %s - fdisk failed\n",
-                        disk.c_str());
+    // The table is built in memory first; running out of it fails the table like any other
+    // fault and leaves the disk as it was.
+    try {
+        return create_part_table(attrs);
+    } catch (const std::bad_alloc&) {
+        idm.debug.print(LS_DBGLVL_ERR, "OOM :-(\n");
         return IDM_E_FDISK_PART_TABLE_FAILED;
     }
-    return write_part_table(disk, entries);
 }
 
 int idm_create_vtoc(nvlist_t* attrs)

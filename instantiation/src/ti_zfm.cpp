@@ -271,10 +271,10 @@ std::optional<Volumes> read_volumes(nvlist_t* attrs, std::uint16_t count)
         zfm.debug.print(
             LS_DBGLVL_INFO,
             "TI_ATTR_ZFS_VOL_TYPES attribute not provided, generic volumes will be created\n");
-    if (!props.present)
-        zfm.debug.print(
-            LS_DBGLVL_INFO,
-            "Properties not provided\nTI_ATTR_ZFS_VOL_PROPERTIES attribute not provided\n");
+    if (!props.present) {
+        zfm.debug.print(LS_DBGLVL_INFO, "Properties not provided\n");
+        zfm.debug.print(LS_DBGLVL_INFO, "TI_ATTR_ZFS_VOL_PROPERTIES attribute not provided\n");
+    }
 
     Volumes volumes;
     volumes.sets.pool = std::string{*pool};

@@ -142,3 +142,69 @@ def test_the_boot_loader_makes_the_pool_partition_the_one_active_one(machine, in
     assert done["boot"] == [0, 0], done.log
     assert [p.get("bootable", False) for p in partitions(m.image("c0t0d0"))] == [False, True]
     assert "title velmora\nbootfs rpool/ROOT/velmora\n" in done["menu"]
+
+
+def test_explicit_slices_are_moved_onto_whole_cylinders_past_the_boot_cylinder(machine, inside):
+    m = machine(disks={"c0t0d0": "1G"})
+    plain = dict(WHOLE_DISK, ti_slice_swap=("bool", False))
+    # Slice 0 starts in the boot cylinder, slice 3 just short of a cylinder boundary and one that
+    # is not a whole number of cylinders long, slice 4 lies inside the boot cylinder.
+    explicit = {"ti_target_type": ("u32", 2), "ti_slice_disk_name": "c0t0d0",
+                "ti_slice_num": ("u16", 3), "ti_slice_parts": ("u16", [0, 3, 4]),
+                "ti_slice_tags": ("u16", [2, 4, 7]), "ti_slice_flags": ("u16", [0, 0, 0]),
+                "ti_slice_1stsecs": ("u64", [0, 21 * CYLINDER - 100, 0]),
+                "ti_slice_sizes": ("u64", [10 * CYLINDER, 3 * CYLINDER + 7, CYLINDER - 1])}
+    done = inside(m, f"""
+        found["laid"] = f.create({plain!r})
+        found["vtoc"] = f.create({explicit!r})
+    """)
+    assert (done["laid"], done["vtoc"]) == (0, 0), done.log
+    [partition] = partitions(m.image("c0t0d0"))
+    data_cylinders = partition["size"] // CYLINDER - 2
+    assert slices(m.image("c0t0d0"), partition["start"]) == {
+        0: (2, 0, CYLINDER, 9 * CYLINDER),
+        2: (5, 1, 0, data_cylinders * CYLINDER),
+        3: (4, 0, 21 * CYLINDER, 3 * CYLINDER),
+        8: (1, 1, 0, CYLINDER),
+    }
+    assert "Size&start of slice 4 adjusted to 0" in done.log
+
+
+# Disks whose default layout leaves just below and just at each limit of the swap size table.
+SWAP_LIMITS = [("c0t0d0", 1309, 512), ("c0t1d0", 1310, 1024), ("c0t2d0", 2614, 1024),
+               ("c0t3d0", 2615, 2048)]
+
+
+def test_the_swap_slice_grows_with_the_space_at_each_limit(machine, inside):
+    m = machine(disks={disk: str(cylinders * CYLINDER * SECTOR)
+                       for disk, cylinders, _ in SWAP_LIMITS})
+    done = inside(m, f"""
+        found["laid"] = [f.create(dict({WHOLE_DISK!r}, ti_fdisk_disk_name=disk))
+                         for disk in {[disk for disk, _, _ in SWAP_LIMITS]!r}]
+    """)
+    assert done["laid"] == [0] * len(SWAP_LIMITS), done.log
+    limits = [10240, 10240, 20480, 20480]
+    for (disk, _, swap_mib), limit, below in zip(SWAP_LIMITS, limits, [True, False] * 2):
+        [partition] = partitions(m.image(disk))
+        available = partition["size"] // CYLINDER - 2 - 1
+        usable_mib = (available * CYLINDER + 1) // 2048
+        assert (usable_mib < limit) == below, (disk, usable_mib)
+        swap = slices(m.image(disk), partition["start"])[1]
+        swap_cylinders = (swap_mib * 2048 + CYLINDER // 2) // CYLINDER
+        assert swap == (3, 1, CYLINDER, swap_cylinders * CYLINDER), disk
+
+
+def test_a_kept_partition_must_match_an_entry_in_start_and_size(machine, inside):
+    m = machine()
+    m.disk_from_sfdisk("c0t0d0", "1G", "label: dos\nstart=2048, size=409600, type=7\n")
+    before = digest(m.image("c0t0d0"))
+    table = {"ti_target_type": ("u32", 0), "ti_fdisk_disk_name": "c0t0d0",
+             "ti_fdisk_part_num": ("u16", 2), "ti_fdisk_part_preserve": ("bools", [1, 0]),
+             "ti_fdisk_part_ids": ("u8", [7, 191]), "ti_fdisk_part_active": ("u8", [0, 1]),
+             "ti_fdisk_part_rsects": ("u64", [2048, 411648]),
+             "ti_fdisk_part_numsects": ("u64", [409599, 409600])}
+    done = inside(m, f"""found["table"] = f.create({table!r})""")
+    assert done["table"] == 2
+    assert ("Partition 1 can't be preserved, matching entry not found in orig. part. table"
+            in done.log)
+    assert digest(m.image("c0t0d0")) == before
