@@ -25,7 +25,7 @@ struct nvlist;
 typedef struct nvlist nvlist_t; /* libnvpair's name-value list */
 
 typedef enum {
-    TD_OBJ_DISK = 0,       /* sorted by ddm_disk_name */
+    TD_OBJ_DISK = 0,       /* the disk layer's order, by ddm_disk_name once a search needs it */
     TD_OBJ_PARTITION = 1,  /* in the order the disk layer lists them */
     TD_OBJ_SLICE = 2,      /* the same */
     TD_OBJ_OS_INSTANCE = 3 /* installed instances: not discovered yet */

@@ -144,12 +144,7 @@ ddm_handle_t* obtain_handles(td_object_type_t kind)
 {
     if (kind == TD_OBJ_DISK)
         return ddm_get_disks();
-    if (kind == TD_OBJ_PARTITION) {
-        tdmg.print(LS_DBGLVL_INFO, "got partitions\n");
-        return ddm_get_partitions(0);
-    }
-    tdmg.print(LS_DBGLVL_INFO, "got slices\n");
-    return ddm_get_slices(0);
+    return kind == TD_OBJ_PARTITION ? ddm_get_partitions(0) : ddm_get_slices(0);
 }
 
 // Kinds 0 to 2: the objects anew from the descriptor list, obtained once until release.
@@ -159,7 +154,14 @@ int discover_layer_objects(td_object_type_t kind, int* count)
     if (list.handles == nullptr)
         list.handles = obtain_handles(kind);
     const auto found = handle_count(list.handles);
-    const int none = kind == TD_OBJ_DISK ? TD_ERR_NO_DISK : TD_ERR_END;
+    // A kind without objects keeps no object array, so whatever needs the kind later discovers
+    // it again and meets the same code.
+    if (found == 0)
+        return kind == TD_OBJ_DISK ? TD_ERR_NO_DISK : TD_ERR_END;
+    if (kind == TD_OBJ_PARTITION)
+        tdmg.print(LS_DBGLVL_INFO, "got partitions\n");
+    if (kind == TD_OBJ_SLICE)
+        tdmg.print(LS_DBGLVL_INFO, "got slices\n");
     tdmg.print(LS_DBGLVL_INFO, "got disks nfound=%d\n", static_cast<int>(found));
     release_cached(list);
     list.objects.clear();
@@ -173,7 +175,7 @@ int discover_layer_objects(td_object_type_t kind, int* count)
     }
     if (count != nullptr)
         *count = static_cast<int>(found);
-    return found == 0 ? none : TD_ERR_NONE;
+    return TD_ERR_NONE;
 }
 
 int discover(td_object_type_t kind, int* count)
@@ -448,6 +450,9 @@ nvlist_t** filtered_search(td_object_type_t kind, const Keep& keep, int* count, 
 // The path with doubled and trailing slashes and "." parts taken out.
 std::string canonical(std::string_view path)
 {
+    // The empty text stays empty: it is the running system's root.
+    if (path.empty())
+        return {};
     std::string out;
     std::size_t at = 0;
     while (at < path.size()) {

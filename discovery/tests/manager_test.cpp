@@ -42,6 +42,8 @@ TEST(Manager, RootIsStoredCanonicalAndEmptyForTheRunningSystem)
         {"/a", "/a"},
         {"/a//b/", "/a/b"},
         {"/tmp/./td_root1//", "/tmp/td_root1"},
+        // Putting back the running system's root, as a caller does after a look at another.
+        {"", ""},
     };
     for (const auto& [given, stored] : cases) {
         td_set_rootdir(given);

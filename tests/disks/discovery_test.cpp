@@ -5,6 +5,7 @@
 
 #include "host/dkio.h"
 #include "host/efi.h"
+#include "host/libdiskmgt.h"
 #include "host/vtoc.h"
 #include "velmora/device_renewal.h"
 
@@ -76,8 +77,12 @@ TEST(Discovery, DisksAndPartitionsAgreeWithSfdiskAndLeaveOutDrivesAndTheInstallM
         {"c0t2d0", TD_DISK_LABEL_FDISK | TD_DISK_LABEL_VTOC},
         {"c0t3d0", TD_DISK_LABEL_FDISK},
     };
-    for (const auto& [disk, bits] : labels)
-        EXPECT_EQ(disks.at(disk).view().uint32(TD_DISK_ATTR_LABEL), bits) << disk;
+    for (const auto& [disk, bits] : labels) {
+        const auto view = disks.at(disk).view();
+        EXPECT_EQ(view.uint32(TD_DISK_ATTR_LABEL), bits) << disk;
+        // The media's table flags only feed the label bits.
+        EXPECT_FALSE(view.has("efi") || view.has("fdisk")) << disk;
+    }
 
     const auto big = disks.at("c0t2d0").view();
     EXPECT_EQ(big.uint64(TD_DISK_ATTR_SIZE), 3 * tib / 512);
@@ -137,6 +142,89 @@ TEST(Discovery, SlicesOfALeftOutDriveHaveNoAttributes)
         failed += list.get() == nullptr && td_get_errno() == TD_ERR_BAD_ATTRIBUTES;
     }
     EXPECT_EQ(failed, 1);
+    td_discovery_release();
+}
+
+// The names in the lists of an array that libscout handed out, in its order.
+std::vector<std::string> names_in(nvlist_t** lists, const char* key)
+{
+    std::vector<std::string> names;
+    for (const auto& list : test::take_lists(lists))
+        names.emplace_back(list.view().string(key).value_or(""));
+    return names;
+}
+
+TEST(Discovery, ASearchByDiskKeepsToThatDiskWhenItsNameBeginsAnother)
+{
+    test::TestMachine machine;
+    machine
+        .disk("c0t0d1", 64 * mib,
+              "label: dos\nstart=2048, size=20480, type=83\nstart=22528, type=bf\n")
+        .disk("c0t0d10", 64 * mib, "label: dos\nstart=2048, type=bf\n")
+        .disk("c0t1d0", 64 * mib);
+    VELMORA_RUN_INSIDE(machine);
+
+    int count = 0;
+    EXPECT_THAT(names_in(td_discover_partition_by_disk("c0t0d1", &count), TD_PART_ATTR_NAME),
+                testing::ElementsAre("c0t0d1p1", "c0t0d1p2"));
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(names_in(td_discover_slice_by_disk("c0t0d1", &count), TD_SLICE_ATTR_NAME),
+                testing::ElementsAre("c0t0d1s2"));
+    EXPECT_THAT(names_in(td_discover_slice_by_disk("c0t0d10", &count), TD_SLICE_ATTR_NAME),
+                testing::ElementsAre("c0t0d10s2"));
+    EXPECT_EQ(td_is_slice("c0t0d10s0"), 1);
+    EXPECT_EQ(td_is_slice("c0t2d0s0"), 0);
+
+    // A disk without partitions has none, which is no failure; a name of no disk is one.
+    const std::pair<const char*, int> searches[] = {{"c0t1d0", TD_ERR_NONE},
+                                                    {"c0t0d", TD_ERR_NO_DISK}};
+    for (const auto& [disk, code] : searches) {
+        count = 9;
+        EXPECT_EQ(td_discover_partition_by_disk(disk, &count), nullptr) << disk;
+        EXPECT_EQ(count, 0) << disk;
+        EXPECT_EQ(td_get_errno(), code) << disk;
+    }
+    td_discovery_release();
+}
+
+TEST(Discovery, AMachineWithoutAUsableDiskListsNoneAndOwnsNoSlice)
+{
+    test::TestMachine machine;
+    machine.disk("c0t0d0", 64 * mib, "label: dos\nstart=2048, type=bf\n")
+        .disk("c2t0d0", 64 * mib, "label: dos\nstart=2048, type=bf\n")
+        .ini("[disk c2t0d0]\ncontroller = usb\n[optical c1t0d0]\ncontroller = ata\n"
+             "[install]\nmedium = c2t0d0\n");
+    VELMORA_RUN_INSIDE(machine);
+    // Without its raw slice-0 link a disk cannot be told apart from the install medium.
+    ASSERT_EQ(unlink("/dev/rdsk/c0t0d0s0"), 0);
+
+    // Once an empty disk list is back, the next one can be had.
+    for (int round = 0; round < 2; ++round) {
+        ddm_handle_t* disks = ddm_get_disks();
+        ASSERT_NE(disks, nullptr);
+        EXPECT_EQ(disks[0], 0U);
+        ddm_free_handle_list(disks);
+    }
+    std::string name = "c0t0d0";
+    int err = 0;
+    const AttrList unlinked{
+        ddm_get_disk_attributes(dm_get_descriptor_by_name(DM_DRIVE, name.data(), &err))};
+    EXPECT_EQ(unlinked.view().string(TD_DISK_ATTR_NAME), "c0t0d0");
+    EXPECT_EQ(unlinked.view().string(TD_DISK_ATTR_DEVICEPATH), "unknown");
+
+    int count = 7;
+    EXPECT_EQ(td_discover(TD_OBJ_DISK, &count), TD_ERR_NO_DISK);
+    EXPECT_EQ(count, 0);
+    // Each slice's ownership test discovers the disks again and keeps that failure's code.
+    ASSERT_EQ(td_discover(TD_OBJ_SLICE, &count), TD_ERR_NONE);
+    EXPECT_EQ(count, 2);
+    int walked = 0;
+    while (td_get_next(TD_OBJ_SLICE) == TD_ERR_NONE) {
+        ++walked;
+        EXPECT_EQ(td_attributes_get(TD_OBJ_SLICE), nullptr);
+        EXPECT_EQ(td_get_errno(), TD_ERR_NO_DISK) << walked;
+    }
+    EXPECT_EQ(walked, 2);
     td_discovery_release();
 }
 

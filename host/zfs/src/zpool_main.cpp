@@ -8,9 +8,11 @@
 #include "velmora/host/support/process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -100,6 +102,36 @@ void unmount_data_sets(const std::string& pool, bool force)
     }
 }
 
+bool pool_exists(const std::string& pool)
+{
+    return run_program({real_zpool, "list", pool}, ProgramOutput::quiet).status == 0;
+}
+
+// zfs-fuse lets go of a data set's mount a moment after the unmount returns, and until then
+// calls a pool that nothing holds busy. So the request is tried quietly for a while, as long as
+// the pool is there; the last try speaks for itself.
+ProgramRun end_pool(const std::string& subcommand, const std::vector<std::string>& args)
+{
+    using namespace std::chrono_literals;
+    constexpr auto patience = 10s;
+    constexpr auto longest_pause = 500ms;
+    const std::string pool = pool_argument(args);
+    const bool destroying = subcommand == "destroy";
+    const bool force = std::find(args.begin(), args.end(), "-f") != args.end();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (std::chrono::milliseconds pause = 10ms;; pause = std::min(pause * 2, longest_pause)) {
+        if (destroying)
+            unmount_data_sets(pool, force);
+        auto run = run_program(real_command(subcommand, args), ProgramOutput::quiet);
+        if (run.status == 0)
+            return run;
+        if (!pool_exists(pool) || std::chrono::steady_clock::now() > deadline)
+            break;
+        std::this_thread::sleep_for(pause);
+    }
+    return run_program(real_command(subcommand, args), ProgramOutput::captured);
+}
+
 void drop_links(const std::string& pool)
 {
     std::error_code ignored;
@@ -119,10 +151,9 @@ int main(int argc, char** argv)
     if (ends_pool && refuse_if_held(subcommand, args) != 0)
         return 1;
 
-    if (subcommand == "destroy")
-        unmount_data_sets(pool_argument(args),
-                          std::find(args.begin(), args.end(), "-f") != args.end());
-    const auto run = run_program(real_command(subcommand, args), ProgramOutput::captured);
+    const auto run = ends_pool
+                         ? end_pool(subcommand, args)
+                         : run_program(real_command(subcommand, args), ProgramOutput::captured);
     const std::string shown = show_bare_device_names(run.output);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
