@@ -1,8 +1,8 @@
 #include "locale_apply.h"
 
-#include "velmora/replace_file.h"
 #include "locale_env.h"
 #include "orchestrator_api.h"
+#include "velmora/replace_file.h"
 #include "velmora/tmpfile.h"
 
 #include <algorithm>
