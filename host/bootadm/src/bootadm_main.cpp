@@ -7,6 +7,7 @@
 #include "velmora/host/label/partition_table.h"
 #include "velmora/host/label/vtoc.h"
 #include "velmora/host/support/process.h"
+#include "velmora/host/support/text.h"
 #include "velmora/machine.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -66,15 +66,6 @@ int fail(const std::string& text)
 {
     std::fprintf(stderr, "bootadm: %s\n", text.c_str());
     return 1;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // The disks that the pool's devices are slices or partitions of, from the pool's status.

@@ -3,6 +3,7 @@
 #include "host/bootenv.h"
 
 #include "velmora/host/support/process.h"
+#include "velmora/host/support/text.h"
 
 #include "velmora/nvpair.h"
 
@@ -63,15 +64,6 @@ std::optional<std::vector<std::string>> strings_of(nvlist_t* list, const char* k
 bool runs(const std::vector<std::string>& argv)
 {
     return run_program(argv, ProgramOutput::quiet).status == 0;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 bool exists(const std::string& dataset)

@@ -4,6 +4,7 @@
 
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/process.h"
+#include "velmora/host/support/text.h"
 
 #include <cctype>
 #include <filesystem>
@@ -21,15 +22,6 @@ constexpr const char* dumpadm = "/usr/sbin/dumpadm";
 
 const std::regex bare_name{R"(c[0-9]+(t[0-9]+)?d[0-9]+[sp][0-9]+)"};
 const std::regex shown_path{R"((/dev/)?dsk/(c[0-9]+(t[0-9]+)?d[0-9]+[sp][0-9]+))"};
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> swap_devices()
 {
