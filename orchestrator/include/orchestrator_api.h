@@ -559,6 +559,74 @@ int om_set_time_zone(const char* timezone);
 /* End of languages, locales and the time zone                                                 */
 /* ========================================================================================== */
 
+/* ========================================================================================== */
+/* Installation request                                                                        */
+/* ========================================================================================== */
+
+/* Keys of the install attribute list that the caller builds and keeps. A key of another type
+ * than given counts as absent. */
+#define OM_ATTR_INSTALL_TEST "install_test"       /* boolean_value: read, without effect */
+#define OM_ATTR_INSTALL_TYPE "install_type"       /* uint8: OM_INSTALL_INITIAL */
+#define OM_ATTR_DISK_NAME "disk_name"             /* string: the whole install disk */
+#define OM_ATTR_DEFAULT_LOCALE "default_locale"   /* string */
+#define OM_ATTR_ROOT_PASSWORD "root_password"     /* string: a hash from om_encrypt_passwd */
+#define OM_ATTR_USER_NAME "user_name"             /* string: the account's full name */
+#define OM_ATTR_LOGIN_NAME "login_name"           /* string: absent, no account */
+#define OM_ATTR_USER_PASSWORD "user_password"     /* string: a hash from om_encrypt_passwd */
+#define OM_ATTR_HOST_NAME "host_name"             /* string: absent or empty, left as copied */
+#define OM_ATTR_TIMEZONE_INFO "timezone"          /* string: not read */
+#define OM_ATTR_LOCALES_LIST "locales_list"       /* string: not read */
+#define OM_ATTR_SWAP_SIZE "swap_size"             /* int32 MiB; 0 none; absent, automatic */
+#define OM_ATTR_DUMP_SIZE "dump_size"             /* int32 MiB; 0 none; absent, automatic */
+#define OM_ATTR_TRANSFER_PARAMS "transfer_params" /* nvlist array: the transfer steps */
+
+#define OM_INSTALL_INITIAL 1
+
+/* Starts an installation onto the disk: lays it out, makes the pool "rpool" and the boot
+ * environment at /a, copies the software and configures the new system, reporting through the
+ * callback (milestones 5, 7 and 8, or -1 with a code). The disk must be the committed target's
+ * when there is one. A pool left by an interrupted installation is released; any other pool is
+ * refused with OM_ROOT_POOL_EXISTS. 0 when both threads run, else -1 with the code: 999 (also
+ * for a login that could leave /export/home), 201 to 204, 106, 115, 901, 206. */
+int om_perform_install(nvlist_t* attrs, om_callback callback);
+
+/* A hash of the password by the host's default method, in the hashing library's own buffer, valid
+ * until the next hashing; null with the code. */
+char* om_encrypt_passwd(const char* password, const char* user_name);
+
+/* The user id that the new account receives: 101. */
+int om_get_user_uid(void);
+
+/* 1 ends the process before the disk is laid out, 2 right after; anything else: no breakpoint. */
+void om_set_breakpoint(int breakpoint);
+
+/* Unmounts the boot environment "velmora": 0, or -1 with the reason in the install log. */
+int om_unmount_target_be(void);
+
+/* The number after "percent=" in the text, cutting the text at the next double quote; -1 when
+ * there is none. */
+int get_the_percentage(char* text);
+
+/* ========================================================================================== */
+/* End of installation request                                                                 */
+/* ========================================================================================== */
+
+/* ========================================================================================== */
+/* Target discovery                                                                            */
+/* ========================================================================================== */
+
+/* Counts the disks at once and starts a thread that builds the disk, partition, slice and
+ * instance records, sending its progress (four milestones) to the callback, which may be null.
+ * The record calls answer OM_DISCOVERY_NOT_DONE until the thread has finished; its last record
+ * is {milestone 3, 100 percent}, sent once the records can be read. Returns a handle, or -1 with
+ * OM_CANT_DISCOVER_DISKS (also for a second call in one process), OM_NO_SPACE or
+ * OM_THREAD_SPAWN_FAILED. */
+om_handle om_initiate_target_discovery(om_callback callback);
+
+/* ========================================================================================== */
+/* End of target discovery                                                                     */
+/* ========================================================================================== */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,133 @@
+"""A caller of libmaestral inside a sandbox, as the wizard is one: discovery, a whole-disk
+commit of the one disk, and an installation whose progress records it collects. The transfer
+copies the small payload folder /payload, not the whole live system, through a caller's list."""
+
+import ctypes
+import json
+import os
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import foundry_calls as f  # noqa: E402  attribute lists through libnvpair
+
+maestral = ctypes.CDLL("libmaestral.so.1")
+
+WAIT_LIMIT = 600  # seconds: a run that never reports its end fails instead of hanging
+
+
+class CallbackInfo(ctypes.Structure):
+    _fields_ = [("milestones", ctypes.c_int32), ("curr_milestone", ctypes.c_int32),
+                ("callback_type", ctypes.c_int32), ("percentage_done", ctypes.c_int16),
+                ("message", ctypes.c_char_p)]
+
+
+CALLBACK = ctypes.CFUNCTYPE(None, ctypes.POINTER(CallbackInfo), ctypes.c_size_t)
+records = []
+changed = threading.Condition()
+
+
+def on_progress(info, _unused):
+    record = info.contents
+    with changed:
+        records.append((record.curr_milestone, record.percentage_done))
+        changed.notify_all()
+
+
+callback = CALLBACK(on_progress)
+
+
+def wait_for(done):
+    with changed:
+        if not changed.wait_for(lambda: done(records), timeout=WAIT_LIMIT):
+            raise SystemExit(f"no end seen: {records}")
+
+
+for name, restype in (("om_initiate_target_discovery", ctypes.c_int16),
+                      ("om_get_disk_info", ctypes.c_void_p),
+                      ("om_init_disk_partition_info", ctypes.c_void_p),
+                      ("om_init_slice_info", ctypes.c_void_p),
+                      ("om_encrypt_passwd", ctypes.c_char_p),
+                      ("om_get_error", ctypes.c_uint16)):
+    getattr(maestral, name).restype = restype
+maestral.om_set_disk_partition_info.argtypes = [ctypes.c_int16, ctypes.c_void_p]
+maestral.om_set_slice_info.argtypes = [ctypes.c_int16, ctypes.c_void_p]
+maestral.om_init_disk_partition_info.argtypes = [ctypes.c_void_p]
+maestral.om_init_slice_info.argtypes = [ctypes.c_char_p]
+maestral.om_perform_install.argtypes = [ctypes.c_void_p, CALLBACK]
+maestral.om_encrypt_passwd.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+
+
+def discover():
+    handle = maestral.om_initiate_target_discovery(callback)
+    wait_for(lambda seen: (3, 100) in seen)
+    total = ctypes.c_int()
+    disks = maestral.om_get_disk_info(handle, ctypes.byref(total))
+    name = ctypes.cast(disks, ctypes.POINTER(ctypes.c_char_p))[0]
+    return handle, disks, name
+
+
+def commit_whole_disk(handle, disks, name):
+    table = maestral.om_init_disk_partition_info(disks)
+    assert maestral.om_set_disk_partition_info(handle, table) == 0
+    maestral.om_create_target_partition_info_if_absent()
+    assert maestral.om_finalize_fdisk_info_for_TI() == 1
+    slices = maestral.om_init_slice_info(name)
+    assert maestral.om_set_slice_info(handle, slices) == 0
+    assert maestral.om_finalize_vtoc_for_TI(0) == 1
+
+
+PAYLOAD_COPY = {
+    "TM_ATTR_MECHANISM": ("u32", 0),
+    "TM_CPIO_ACTION": ("u32", 0),
+    "TM_CPIO_SRC_MNTPT": "/payload",
+    "TM_CPIO_DST_MNTPT": "/a",
+}
+
+
+def request(name, choices):
+    root_hash = maestral.om_encrypt_passwd(choices["root_password"].encode(), b"root")
+    user_hash = maestral.om_encrypt_passwd(choices["user_password"].encode(),
+                                           choices["login"].encode())
+    values = {
+        "install_type": ("u8", 1),
+        "disk_name": name.decode(),
+        "default_locale": choices["locale"],
+        "root_password": root_hash.decode(),
+        "user_name": choices["user_name"],
+        "login_name": choices["login"],
+        "user_password": user_hash.decode(),
+        "host_name": choices["host_name"],
+        "transfer_params": ("lists", choices.get("transfer", [PAYLOAD_COPY])),
+    }
+    return f.attributes(values)
+
+
+def typed(value):
+    """JSON has no tuples: a list [kind, number] stands for a typed value."""
+    if isinstance(value, list) and len(value) == 2 and value[0] in f.SCALARS:
+        return tuple(value)
+    return value
+
+
+def main():
+    choices = json.loads(sys.argv[1])
+    if "transfer" in choices:
+        choices["transfer"] = [{k: typed(v) for k, v in step.items()}
+                               for step in choices["transfer"]]
+    handle, disks, name = discover()
+    if choices.get("commit", True):
+        commit_whole_disk(handle, disks, name)
+    attrs = request(name, choices)
+    with changed:
+        records.clear()
+    started = maestral.om_perform_install(attrs.handle, callback)
+    found = {"started": started, "code": maestral.om_get_error(), "disk": name.decode()}
+    if started == 0:
+        wait_for(lambda seen: any(m == -1 or (m == 8 and p == 100) for m, p in seen))
+    found["records"] = records
+    found["target_mounted"] = os.path.ismount("/a")
+    print("RESULT " + json.dumps(found), flush=True)
+
+
+main()
