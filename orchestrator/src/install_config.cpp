@@ -261,7 +261,8 @@ void log_bld_info(const char* root, const char* label)
                      root);
         return;
     }
-    om_debug.log("%s %s\n", label, output.lines.front().c_str());
+    // The line goes in as the command printed it, its own newline kept.
+    om_debug.log("%s %s\n\n", label, output.lines.front().c_str());
 }
 
 int reset_zfs_mount_property(const std::string& target, int transfer_mode)

@@ -181,8 +181,14 @@ int release_interrupted_pool(const std::string& disk)
 {
     om_debug.log("Root pool rpool doesn't contain valid Brenvik instance, it will be released\n");
     std::optional<AttrList> pool;
-    if (prepare_zfs_root_pool_attrs(pool, disk, 0) != 0)
+    if (prepare_zfs_root_pool_attrs(pool, disk, 0) != 0) {
+        if (!pool) {
+            om_debug.log("Could not create target list.\n");
+            return refuse(OM_NO_SPACE);
+        }
+        om_debug.log("Could not prepare ZFS root pool attribute set\n");
         return -1;
+    }
     if (ti_release_target(pool->get()) != 0) {
         om_debug.log("Couldn't release ZFS root pool rpool\n");
         return refuse(OM_ROOT_POOL_EXISTS);
@@ -231,7 +237,7 @@ std::optional<AttrList> make_fdisk_target(const std::string& disk)
         return std::nullopt;
     }
     if (om_set_fdisk_target_attrs(list->get(), disk.c_str()) != 0) {
-        om_debug.log("Couldn't set fdisk attrs.\n");
+        om_debug.log("Couldn't set fdisk attributes.\n");
         return std::nullopt;
     }
     om_debug.log("Set fdisk attrs\n");

@@ -109,7 +109,8 @@ bool volumes_in_large_partition(std::uint64_t available)
     const bool slice = swap_slice_in_use();
     if (no_swap && no_dump) {
         om_debug.log("Not creating swap and dump on ZFSvolumes as requested\n");
-        state.swap_device.clear();
+        if (!slice)
+            state.swap_device.clear();
         return true;
     }
     if (no_swap) {
@@ -167,8 +168,10 @@ bool create_be()
 {
     const InstallState& state = install_state();
     auto list = AttrList::make();
-    if (!list)
-        return fail("Could not create target nvlist.\n");
+    if (!list) {
+        om_debug.log("Could not create target nvlist.\n");
+        return fail("Could not prepare BE attribute set\n");
+    }
     const char* fs_names[] = {"/"};
     std::vector<const char*> shared;
     for (const auto& name : state.shared_fs)
@@ -219,8 +222,7 @@ int prepare_zfs_root_pool_attrs(std::optional<AttrList>& list, const std::string
 {
     list = AttrList::make();
     if (!list) {
-        om_debug.log("Could not create target list.\n");
-        set_errno(OM_NO_SPACE);
+        fail("Could not create target nvlist.\n");
         return -1;
     }
     const std::string device = disk + "s" + std::to_string(slice);

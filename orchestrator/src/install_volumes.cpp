@@ -82,7 +82,9 @@ std::uint64_t requested_swap_volume(std::uint64_t requested, std::uint64_t space
     om_debug.print(LS_DBGLVL_INFO, "Calculated swap size: %llu MiB (requested)\n",
                    static_cast<ull>(requested));
     om_debug.print(LS_DBGLVL_INFO, "available_swap_space=%llu MiB\n", static_cast<ull>(space));
-    return std::max<std::uint64_t>(std::min(requested, space), 1);
+    const std::uint64_t size = std::max<std::uint64_t>(std::min(requested, space), 1);
+    om_debug.print(LS_DBGLVL_INFO, "Adjusted swap size: %llu MiB\n", static_cast<ull>(size));
+    return size;
 }
 
 std::uint64_t default_swap_volume(std::uint64_t space)
@@ -98,7 +100,10 @@ std::uint64_t default_swap_volume(std::uint64_t space)
     om_debug.print(LS_DBGLVL_INFO, "Calculated swap size: %llu MiB (default)\n",
                    static_cast<ull>(size));
     om_debug.print(LS_DBGLVL_INFO, "available_swap_space=%llu MiB\n", static_cast<ull>(space));
-    return std::max(std::min({size, space, max_swap_space}), min_swap_space);
+    const std::uint64_t adjusted =
+        std::max(std::min({size, space, max_swap_space}), min_swap_space);
+    om_debug.print(LS_DBGLVL_INFO, "Adjusted swap size: %llu MiB\n", static_cast<ull>(adjusted));
+    return adjusted;
 }
 
 struct Volume {
@@ -107,9 +112,10 @@ struct Volume {
     std::uint16_t type;
 };
 
-Volume dump_volume(std::uint64_t space)
+Volume dump_volume(std::uint64_t space, bool announced = true)
 {
-    om_debug.print(LS_DBGLVL_INFO, "Setting up DUMP zvol\n");
+    if (announced)
+        om_debug.print(LS_DBGLVL_INFO, "Setting up DUMP zvol\n");
     return {"dump", static_cast<std::uint32_t>(calc_dump_size(space)), TI_ZFS_VOL_TYPE_DUMP};
 }
 
@@ -124,12 +130,14 @@ std::optional<std::vector<Volume>> choose_volumes(const Split& split, bool requi
     const std::int32_t rs = state.requested_swap_size;
     const std::int32_t rd = state.requested_dump_size;
     std::vector<Volume> volumes;
-    if (swap_slice_in_use() || (!required_only && rs == 0)) {
+    const bool slice = swap_slice_in_use();
+    if (slice || (!required_only && rs == 0)) {
         if (rd == 0) {
             om_debug.log("No ZFS Volume information configured\n");
             return std::nullopt;
         }
-        volumes.push_back(dump_volume(split.dump));
+        // Only a dump volume beside a swap slice is announced as set up.
+        volumes.push_back(dump_volume(split.dump, slice));
         return volumes;
     }
     if (required_only) {
@@ -142,7 +150,6 @@ std::optional<std::vector<Volume>> choose_volumes(const Split& split, bool requi
     const std::uint64_t size =
         rs > 0 ? requested_swap_volume(static_cast<std::uint64_t>(rs), split.swap)
                : default_swap_volume(split.swap);
-    om_debug.print(LS_DBGLVL_INFO, "Adjusted swap size: %llu MiB\n", static_cast<ull>(size));
     volumes.push_back(swap_volume(size));
     if (rd != 0)
         volumes.push_back(dump_volume(split.dump));

@@ -94,7 +94,9 @@ void fill(slice_info& slice, std::uint8_t id, const Region& region, std::uint64_
         marks.created = true;
         marks.install = true;
     } else if (tag == swap_tag) {
+        // Made here like any other new slice, so settling around a preserved slice keeps it.
         slice.tag = swap_tag;
+        marks.created = true;
     } else {
         slice.tag = 0;
         marks.created = true;

@@ -174,6 +174,22 @@ TEST_F(Slices, ASmallMachineGetsSlice1AsSwapOnce)
     EXPECT_THAT(slices(), ElementsAre(root, "s1 0 0+3047424"));
 }
 
+// The swap slice that the library made is one of the new slices that settling keeps, so the
+// swap that the VTOC list announces is there.
+TEST_F(Slices, SettlingAroundAPreservedSliceKeepsTheNewSwapSlice)
+{
+    need_swap(1488, true);
+    commit_slices({"s3 0 0+1000000"});
+    ASSERT_EQ(om_preserve_slice(3), 1);
+    ASSERT_EQ(om_create_slice(0, 0, 2, OM_ON_EXISTS_REFUSE), 1);
+    ASSERT_EQ(om_finalize_vtoc_for_TI(0), 1);
+    const std::uint64_t swap_end = 1000000 + 1488 * 2048;
+    EXPECT_THAT(slices(), ElementsAre("s3 0 0+1000000", "s1 3 1000000+3047424",
+                                      "s0 2 " + std::to_string(swap_end) + "+" +
+                                          std::to_string(area - swap_end)));
+    EXPECT_EQ(vtoc_list().view().boolean(TI_ATTR_CREATE_SWAP_SLICE), true);
+}
+
 // Asking for the sizes first (as the disk screen does) decides that swap lives on slice 1; the
 // slice still has to be looked at before it is given to swap.
 TEST_F(Slices, APreservedSlice1WithDataNeverBecomesSwap)

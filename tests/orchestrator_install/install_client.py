@@ -100,7 +100,14 @@ def request(name, choices):
         "host_name": choices["host_name"],
         "transfer_params": ("lists", choices.get("transfer", [PAYLOAD_COPY])),
     }
-    return f.attributes(values)
+    made = f.attributes(values)
+    # The sizes are signed: -1 asks for the installer's own choice.
+    for key in ("swap_size", "dump_size"):
+        if key in choices:
+            added = f.nvpair.nvlist_add_int32(made.handle, key.encode(),
+                                              ctypes.c_int32(choices[key]))
+            assert added == 0, key
+    return made
 
 
 def typed(value):

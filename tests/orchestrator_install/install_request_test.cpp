@@ -117,6 +117,19 @@ TEST_F(InstallRequest, ADiskOtherThanTheCommittedTargetIsRefused)
     EXPECT_FALSE(was_written("L Set fdisk attrs\n"));
 }
 
+// Nothing is known of the disk: the partition model cannot lay it out, and no pool is looked for.
+TEST_F(InstallRequest, ADiskThePartitionModelCannotLayOutIsRefusedBeforeThePoolCheck)
+{
+    finish_discovery();
+    list.add_uint8(OM_ATTR_INSTALL_TYPE, OM_INSTALL_INITIAL);
+    list.add_string(OM_ATTR_DISK_NAME, "c0d0");
+    EXPECT_EQ(perform(), -1);
+    EXPECT_TRUE(was_written("L Couldn't set fdisk attributes.\n"));
+    EXPECT_FALSE(was_written("L Set fdisk attrs\n"));
+    for (const auto& line : written())
+        EXPECT_EQ(line.find("zpool"), std::string::npos) << line;
+}
+
 TEST_F(InstallRequest, PasswordLinesNeverCarryTheHashes)
 {
     list.add_uint8(OM_ATTR_INSTALL_TYPE, OM_INSTALL_INITIAL);

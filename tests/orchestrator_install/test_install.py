@@ -22,8 +22,8 @@ PAYLOAD = "mkdir -p /payload/root && cp -a /etc /payload/"
 SUCCESS = [5, 20], [5, 40], [5, 60], [5, 80], [5, 99], [5, 100]
 
 
-def prepared(machine):
-    m = machine(disks={"c0t0d0": DISK_SIZE})
+def prepared(machine, ini=None):
+    m = machine(disks={"c0t0d0": DISK_SIZE}, ini=ini)
     for name in ("install_client.py",):
         m.put(f"{INSIDE}/{name}", (HERE / name).read_text())
     m.put(f"{INSIDE}/foundry_calls.py",
@@ -190,3 +190,16 @@ def test_package_steps_run_in_order_and_leave_the_boot_environment_mounted(machi
     # The package steps put no /etc into the image, so the tasks that edit it fail.
     assert found["records"][-1] == [-1, 800]
     assert found["target_mounted"]
+
+
+# A machine with little memory swaps onto slice 1: asking for no swap volume keeps that slice
+# in the new vfstab.
+def test_a_swap_slice_stays_in_vfstab_when_no_volumes_are_wanted(machine):
+    m = prepared(machine, ini="[machine]\nmemory = 512\n")
+    found = install(m, swap_size=0, dump_size=0)
+    assert found["records"][-1] == [8, 100], found
+    log = (m.folder / "install_log").read_text()
+    assert "Not creating swap and dump on ZFSvolumes as requested" in log
+    back = inside(m, READ_BACK)
+    assert values(back, "volume") == []
+    assert "/dev/dsk/c0t0d0s1\t-\t\t-\t\tswap\t-\tno\t-" in values(back, "file")
