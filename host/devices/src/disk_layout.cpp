@@ -2,9 +2,9 @@
 
 #include "velmora/host/label/byte_source.h"
 #include "velmora/host/label/disk_layout.h"
+#include "velmora/host/label/image_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -20,19 +20,8 @@ public:
     std::uint64_t size() const override { return size_; }
     bool read(std::uint64_t offset, std::span<std::uint8_t> out) const override
     {
-        if (offset > size_ || out.size() > size_ - offset)
-            return false;
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const auto got =
-                pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            done += static_cast<std::size_t>(got);
-        }
-        return true;
+        return offset <= size_ && out.size() <= size_ - offset &&
+               host::read_fully(fd_, offset, out);
     }
 
 private:

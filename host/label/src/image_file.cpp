@@ -66,13 +66,11 @@ bool ImageFile::fits(std::uint64_t offset, std::size_t length) const
     return offset <= size_ && length <= size_ - offset;
 }
 
-bool ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) const
+bool read_fully(int fd, std::uint64_t offset, std::span<std::uint8_t> out)
 {
-    if (!fits(offset, out.size()))
-        return false;
     for (std::size_t done = 0; done < out.size();) {
         const auto got =
-            pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+            pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -82,13 +80,11 @@ bool ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) const
     return true;
 }
 
-bool ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> data)
+bool write_fully(int fd, std::uint64_t offset, std::span<const std::uint8_t> data)
 {
-    if (!fits(offset, data.size()))
-        return false;
     for (std::size_t done = 0; done < data.size();) {
         const auto put =
-            pwrite(fd_, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
+            pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -96,6 +92,16 @@ bool ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> data)
         done += static_cast<std::size_t>(put);
     }
     return true;
+}
+
+bool ImageFile::read(std::uint64_t offset, std::span<std::uint8_t> out) const
+{
+    return fits(offset, out.size()) && read_fully(fd_, offset, out);
+}
+
+bool ImageFile::write(std::uint64_t offset, std::span<const std::uint8_t> data)
+{
+    return fits(offset, data.size()) && write_fully(fd_, offset, data);
 }
 
 bool ImageFile::flush()

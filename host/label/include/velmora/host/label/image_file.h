@@ -10,6 +10,11 @@
 
 namespace velmora::host {
 
+// Reads or writes all the bytes at an offset of an open file, or fails; a short transfer is
+// carried on, not taken for the end.
+bool read_fully(int fd, std::uint64_t offset, std::span<std::uint8_t> out);
+bool write_fully(int fd, std::uint64_t offset, std::span<const std::uint8_t> data);
+
 class ImageFile final : public ByteDevice {
 public:
     enum class Access { read, write };
