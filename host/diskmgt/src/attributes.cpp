@@ -15,19 +15,6 @@ namespace {
 constexpr std::uint32_t block_size = 512;
 constexpr const char* bus_type = "pci";
 
-const char* controller_type(Controller controller)
-{
-    switch (controller) {
-    case Controller::scsi:
-        return "scsi";
-    case Controller::usb:
-        return "usb";
-    case Controller::ata:
-        break;
-    }
-    return "ata";
-}
-
 std::uint32_t media_type(const Drive& drive)
 {
     if (drive.optical != nullptr)
@@ -174,7 +161,7 @@ bool add_object(AttrList& list, const Object& object, Found& found, int& error)
     case DM_DRIVE:
         return add_drive(list, drive);
     case DM_CONTROLLER:
-        return list.add_string("ctype", controller_type(drive.controller));
+        return list.add_string("ctype", controller_name(drive.controller));
     case DM_BUS:
         return list.add_string("btype", bus_type);
     default:

@@ -20,19 +20,6 @@ Registry& registry()
     return shared;
 }
 
-const char* bus_name(Controller controller)
-{
-    switch (controller) {
-    case Controller::scsi:
-        return "scsi";
-    case Controller::usb:
-        return "usb";
-    case Controller::ata:
-        break;
-    }
-    return "ata";
-}
-
 } // namespace
 
 dm_descriptor_t descriptor_of(const Object& object)
@@ -143,7 +130,7 @@ const host::Partition* partition(const MediaFacts& facts, const std::string& suf
 std::string controller_key(const Drive& drive)
 {
     const auto address = disk_address(drive.name).value_or(DiskAddress{});
-    return std::string(bus_name(drive.controller)) + std::to_string(address.controller);
+    return std::string(controller_name(drive.controller)) + std::to_string(address.controller);
 }
 
 dm_descriptor_t* descriptor_list(const std::vector<Object>& objects)

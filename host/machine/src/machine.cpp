@@ -27,6 +27,19 @@ bool skip_number(std::string_view& name, char letter)
 
 } // namespace
 
+const char* controller_name(Controller controller)
+{
+    switch (controller) {
+    case Controller::scsi:
+        return "scsi";
+    case Controller::usb:
+        return "usb";
+    case Controller::ata:
+        break;
+    }
+    return "ata";
+}
+
 MachineError::MachineError(const std::string& file, int line, const std::string& reason)
     : std::runtime_error(error_text(file, line, reason)), file_(file), line_(line)
 {

@@ -61,6 +61,9 @@ private:
 
 enum class Controller { ata, scsi, usb };
 
+// The controller as machine.ini names it: "ata", "scsi" or "usb".
+const char* controller_name(Controller controller);
+
 struct DiskConfig {
     std::string name;
     Controller controller = Controller::ata;
