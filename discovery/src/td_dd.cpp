@@ -325,6 +325,23 @@ const char* key_of(const Conversion* table, const char* name)
     return nullptr;
 }
 
+// Carries one typed value over; `type` names it in the messages.
+template <typename T, typename Get, typename Add>
+bool carry_value(AttrList& out, nvpair_t* pair, const char* key, const char* type, Get get, Add add)
+{
+    const char* name = nvpair_name(pair);
+    T value{};
+    if (get(pair, &value) != 0) {
+        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't get %s value from %s\n", type,
+                    name);
+        return false;
+    }
+    if ((out.*add)(key, value))
+        return true;
+    debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add %s %s to new nvlist\n", type, name);
+    return false;
+}
+
 bool convert_pair(AttrList& out, nvpair_t* pair, const char* key)
 {
     const char* name = nvpair_name(pair);
@@ -335,45 +352,15 @@ bool convert_pair(AttrList& out, nvpair_t* pair, const char* key)
         debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add boolean %s to new nvlist\n",
                     name);
         return false;
-    case DATA_TYPE_UINT32: {
-        std::uint32_t value = 0;
-        if (nvpair_value_uint32(pair, &value) != 0) {
-            debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't get uint32 value from %s\n",
-                        name);
-            return false;
-        }
-        if (out.add_uint32(key, value))
-            return true;
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add uint32 %s to new nvlist\n",
-                    name);
-        return false;
-    }
-    case DATA_TYPE_UINT64: {
-        std::uint64_t value = 0;
-        if (nvpair_value_uint64(pair, &value) != 0) {
-            debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't get uint64 value from %s\n",
-                        name);
-            return false;
-        }
-        if (out.add_uint64(key, value))
-            return true;
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add uint64 %s to new nvlist\n",
-                    name);
-        return false;
-    }
-    case DATA_TYPE_STRING: {
-        char* value = nullptr;
-        if (nvpair_value_string(pair, &value) != 0) {
-            debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't get string value from %s\n",
-                        name);
-            return false;
-        }
-        if (out.add_string(key, value))
-            return true;
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add string %s to new nvlist\n",
-                    name);
-        return false;
-    }
+    case DATA_TYPE_UINT32:
+        return carry_value<std::uint32_t>(out, pair, key, "uint32", nvpair_value_uint32,
+                                          &AttrList::add_uint32);
+    case DATA_TYPE_UINT64:
+        return carry_value<std::uint64_t>(out, pair, key, "uint64", nvpair_value_uint64,
+                                          &AttrList::add_uint64);
+    case DATA_TYPE_STRING:
+        return carry_value<char*>(out, pair, key, "string", nvpair_value_string,
+                                  &AttrList::add_string);
     default:
         debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Unknown attr type for %s\n", name);
         return false;
