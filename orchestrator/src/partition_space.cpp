@@ -82,8 +82,9 @@ void append(PartitionRegions& regions, std::uint64_t start, std::uint64_t end)
 }
 
 // A logical partition needs its chain record ahead of it, so a gap at the start of the extended
-// partition counts only when it is larger than that.
-std::uint64_t leading_allowance(Group group)
+// partition counts only when it is larger than that, and a gap before a logical partition ends
+// where that partition's record room begins.
+std::uint64_t chain_allowance(Group group)
 {
     return group == Group::logical ? logical_pad : 0;
 }
@@ -103,7 +104,8 @@ std::optional<PartitionRegions> build_free_space_table(const target_disk_info& t
         append(regions, span->start, span->end());
         return regions;
     }
-    if (sorted.parts[0].start > span->start + leading_allowance(group))
+    const std::uint64_t allowance = chain_allowance(group);
+    if (sorted.parts[0].start > span->start + allowance)
         append(regions, span->start, sorted.parts[0].start);
     for (std::size_t index = 1; index < sorted.count; ++index) {
         const std::uint64_t end = sorted.parts[index - 1].end();
@@ -113,8 +115,8 @@ std::optional<PartitionRegions> build_free_space_table(const target_disk_info& t
                            "User is requesting overlapping partitions, which is illegal.\n");
             return std::nullopt;
         }
-        if (next > end)
-            append(regions, end, next);
+        if (next > end + allowance)
+            append(regions, end, next - allowance);
     }
     const std::uint64_t last_end = sorted.parts[sorted.count - 1].end();
     if (last_end < span->end())

@@ -89,11 +89,17 @@ const FitCase fit_cases[] = {
      false,
      "p4 83 1000000+60"},
     {"of regions need+40, need+20 and need+10, the smallest that fits wins",
-     {"p1 05 16065+4003322", "p5 07 16128+1000000", "p6 07 1017231+1000000",
-      "p7 07 2018314+1000000", "p8 07 3019387+1000000"},
+     {"p1 05 16065+4003511", "p5 07 16128+1000000", "p6 07 1017294+1000000",
+      "p7 07 2018440+1000000", "p8 07 3019576+1000000"},
      1000,
      true,
-     "p9 83 3018377+1000"},
+     "p9 83 3018503+1000"},
+    // The record of a logical partition lies in the 63 sectors ahead of it.
+    {"a logical partition found before another ends where that one's chain record begins",
+     {"p1 05 16065+4003322", "p5 07 16128+1000000", "p6 07 3000000+1019387"},
+     0,
+     true,
+     "p7 83 1016191+1983746"},
 };
 
 TEST_F(Editing, AFoundPlaceIsTheBestFittingFreeRegion)

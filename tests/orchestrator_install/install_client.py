@@ -1,6 +1,9 @@
-"""A caller of libmaestral inside a sandbox, as the wizard is one: discovery, a whole-disk
-commit of the one disk, and an installation whose progress records it collects. The transfer
-copies the small payload folder /payload, not the whole live system, through a caller's list."""
+"""A caller of libmaestral inside a sandbox, as the wizard is one: discovery, the choice of the
+install partition on the one disk, and an installation whose progress records it collects. The
+partition is the whole disk, one that the partition model creates in a free primary or logical
+region, a new one that the caller places in the disk order, or a discovered one that the caller
+gives the install type. The transfer copies the small payload folder /payload, not the whole live
+system, through a caller's list."""
 
 import ctypes
 import json
@@ -14,6 +17,27 @@ import foundry_calls as f  # noqa: E402  attribute lists through libnvpair
 maestral = ctypes.CDLL("libmaestral.so.1")
 
 WAIT_LIMIT = 600  # seconds: a run that never reports its end fails instead of hanging
+
+BRENVIK2 = 0xBF
+CONTENT_BRENVIK = 1
+RESIZE_BY_ORDER = 1
+FIND_A_PLACE = (1 << 64) - 1
+LARGEST = 0
+
+
+class PartitionInfo(ctypes.Structure):
+    _fields_ = [("partition_id", ctypes.c_uint8), ("partition_size", ctypes.c_uint32),
+                ("partition_offset", ctypes.c_uint32), ("partition_order", ctypes.c_uint8),
+                ("partition_type", ctypes.c_uint8), ("content_type", ctypes.c_int),
+                ("active", ctypes.c_int), ("partition_size_sec", ctypes.c_uint64),
+                ("partition_offset_sec", ctypes.c_uint64)]
+
+
+class DiskPartitionInfo(ctypes.Structure):
+    _fields_ = [("disk_name", ctypes.c_char_p), ("pinfo", PartitionInfo * 36)]
+
+
+TABLE = ctypes.POINTER(DiskPartitionInfo)
 
 
 class CallbackInfo(ctypes.Structure):
@@ -51,6 +75,13 @@ for name, restype in (("om_initiate_target_discovery", ctypes.c_int16),
                       ("om_get_error", ctypes.c_uint16)):
     getattr(maestral, name).restype = restype
 maestral.om_set_disk_partition_info.argtypes = [ctypes.c_int16, ctypes.c_void_p]
+maestral.om_get_disk_partition_info.restype = TABLE
+maestral.om_get_disk_partition_info.argtypes = [ctypes.c_int16, ctypes.c_char_p]
+maestral.om_validate_and_resize_disk_partitions.restype = TABLE
+maestral.om_validate_and_resize_disk_partitions.argtypes = [ctypes.c_int16, TABLE, ctypes.c_int]
+maestral.om_free_disk_partition_info.argtypes = [ctypes.c_int16, TABLE]
+maestral.om_create_partition.argtypes = [ctypes.c_uint8, ctypes.c_uint64, ctypes.c_uint64,
+                                         ctypes.c_bool, ctypes.c_bool]
 maestral.om_set_slice_info.argtypes = [ctypes.c_int16, ctypes.c_void_p]
 maestral.om_init_disk_partition_info.argtypes = [ctypes.c_void_p]
 maestral.om_init_slice_info.argtypes = [ctypes.c_char_p]
@@ -67,10 +98,71 @@ def discover():
     return handle, disks, name
 
 
-def commit_whole_disk(handle, disks, name):
+def whole_disk(handle, disks, _name, _target):
     table = maestral.om_init_disk_partition_info(disks)
     assert maestral.om_set_disk_partition_info(handle, table) == 0
     maestral.om_create_target_partition_info_if_absent()
+
+
+def discovered(handle, name):
+    table = maestral.om_get_disk_partition_info(handle, name)
+    assert table, maestral.om_get_error()
+    return table
+
+
+# The partition model finds the largest free region of the group and fills it.
+def created(handle, _disks, name, target):
+    table = discovered(handle, name)
+    assert maestral.om_set_disk_partition_info(handle, table) == 0
+    maestral.om_free_disk_partition_info(handle, table)
+    assert maestral.om_create_partition(BRENVIK2, FIND_A_PLACE, LARGEST, False,
+                                        target["logical"]) == 1, maestral.om_get_error()
+
+
+# A discovered partition given the install type; as on the disk screen, the edited copy is laid
+# out and the laid-out table committed.
+def reused(handle, _disks, name, target):
+    table = discovered(handle, name)
+    entry = table.contents.pinfo[target["id"] - 1]
+    assert entry.partition_type != 0, "no such partition to reuse"
+    entry.partition_type = BRENVIK2
+    entry.content_type = CONTENT_BRENVIK
+    commit_laid_out(handle, table)
+
+
+# A new partition as the disk screen makes one: it gets a size in MiB and the place after another
+# one in the disk order, the partitions behind it move one place on, and the layout gives it its
+# sectors.
+def ordered(handle, _disks, name, target):
+    table = discovered(handle, name)
+    entries = table.contents.pinfo
+    place = entries[target["after"] - 1].partition_order + 1
+    for entry in entries:
+        if entry.partition_type != 0 and entry.partition_order >= place:
+            entry.partition_order += 1
+    entry = entries[target["id"] - 1]
+    assert entry.partition_type == 0, "the slot is taken"
+    entry.partition_id = target["id"]
+    entry.partition_type = BRENVIK2
+    entry.content_type = CONTENT_BRENVIK
+    entry.partition_size = target["mib"]
+    entry.partition_order = place
+    commit_laid_out(handle, table)
+
+
+def commit_laid_out(handle, table):
+    laid_out = maestral.om_validate_and_resize_disk_partitions(handle, table, RESIZE_BY_ORDER)
+    assert laid_out, maestral.om_get_error()
+    assert maestral.om_set_disk_partition_info(handle, laid_out) == 0
+    for made in (table, laid_out):
+        maestral.om_free_disk_partition_info(handle, made)
+
+
+CHOOSE_PARTITION = {"whole": whole_disk, "create": created, "reuse": reused, "order": ordered}
+
+
+def commit(handle, disks, name, target):
+    CHOOSE_PARTITION[target["kind"]](handle, disks, name, target)
     assert maestral.om_finalize_fdisk_info_for_TI() == 1
     slices = maestral.om_init_slice_info(name)
     assert maestral.om_set_slice_info(handle, slices) == 0
@@ -124,7 +216,7 @@ def main():
                                for step in choices["transfer"]]
     handle, disks, name = discover()
     if choices.get("commit", True):
-        commit_whole_disk(handle, disks, name)
+        commit(handle, disks, name, choices.get("target", {"kind": "whole"}))
     attrs = request(name, choices)
     with changed:
         records.clear()

@@ -1,11 +1,19 @@
 """Whole installations through libmaestral's C interface inside a sandbox, read back in a later
-run with the pool imported by the ZFS tools and the files read as they are on the pool."""
+run with the pool imported by the ZFS tools and the files read as they are on the pool. Beside
+other systems, the disk's other partitions are read back with sfdisk, e2fsck, debugfs and blkid,
+and by their bytes."""
 
 import ctypes
+import hashlib
 import json
+import os
 import pathlib
 import shlex
+import shutil
+import subprocess
 import sys
+
+import pytest
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[0] / "support"))
@@ -148,12 +156,16 @@ def test_an_empty_host_name_is_left_out(machine):
     assert "Couldn't set the host and node name" not in (m.folder / "install_log").read_text()
 
 
-# A pool check that dies tells nothing about a pool on the disk: the disk is left alone.
-def test_a_pool_check_that_is_killed_refuses_the_disk_untouched(machine):
+# A pool check that dies or cannot start tells nothing about a pool on the disk: the disk is left
+# alone.
+@pytest.mark.parametrize("mode", [0o755, 0o644], ids=["killed", "not started"])
+def test_a_pool_check_that_does_not_finish_refuses_the_disk_untouched(machine, mode):
     m = prepared(machine)
-    m.put("usr/sbin/zpool", "#!/bin/sh\nkill -KILL $$\n", mode=0o755)
+    m.put("usr/sbin/zpool", "#!/bin/sh\nkill -KILL $$\n", mode=mode)
     found = install(m)
     assert (found["started"], found["code"]) == (-1, 115)
+    assert "Couldn't check for an existing root pool rpool" in (
+        m.folder / "install_log").read_text()
     with open(m.image("c0t0d0"), "rb") as image:
         assert image.read(512) == bytes(512)
 
@@ -166,13 +178,56 @@ def test_caller_lists_without_a_mechanism_end_the_run_before_any_transfer(machin
     assert "Transfer process initiated" in (m.folder / "install_log").read_text()
 
 
-# A system that would boot without its swap is no success.
-def test_a_swap_line_that_cannot_be_written_fails_the_run(machine):
+def failing_front(m, tool, arguments):
+    """Puts a front before the host's TOOL that fails the calls whose arguments match the shell
+    pattern, and passes every other call on to the real one."""
+    stage = pathlib.Path(os.environ["VELMORA_SANDBOX"]).resolve().parents[1] / "stage"
+    real = m.folder / "root" / INSIDE / f"real-{tool}"
+    real.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(stage / "usr" / "sbin" / tool, real)
+    m.put(f"usr/sbin/{tool}", f"#!/bin/sh\ncase \"$*\" in {arguments}) echo refused >&2; exit 1;; "
+                              f"esac\nexec /{INSIDE}/real-{tool} \"$@\"\n", mode=0o755)
+
+
+# A system that would not boot as it was made is no success: each of these failures ends the run
+# in 800, and the steps after it still run.
+CONFIGURATION_FAILURES = [
+    ("a swap line that cannot be written", "mkdir -p /payload/etc/vfstab && ", None,
+     "Cannot open /a/etc/vfstab to add entry for swap"),
+    ("a boot file system that cannot be set", "", ("zpool", "'set bootfs='*"),
+     "Couldn't set the boot file system of rpool"),
+    ("a mount point that cannot be reset", "", ("zfs", "'set mountpoint=/export/home '*"),
+     "Couldn't change mountpoint for rpool/export/home"),
+    ("an install log that cannot be copied",
+     "mkdir -p /payload/var/sadm/system && touch /payload/var/sadm/system/logs && ", None,
+     "Failed to transfer install log file"),
+]
+
+
+@pytest.mark.parametrize("before, front, line", [case[1:] for case in CONFIGURATION_FAILURES],
+                         ids=[case[0] for case in CONFIGURATION_FAILURES])
+def test_a_failed_configuration_step_fails_the_run(machine, before, front, line):
     m = prepared(machine)
-    found = install(m, before="mkdir -p /payload/etc/vfstab && ")
-    assert found["records"][-1] == [-1, 800]
-    assert "Cannot open /a/etc/vfstab to add entry for swap" in (
-        m.folder / "install_log").read_text()
+    if front:
+        failing_front(m, *front)
+    found = install(m, before=before)
+    assert found["records"][-1] == [-1, 800], found
+    log = (m.folder / "install_log").read_text()
+    assert line in log
+    assert "Unmounting shared BE filesystems" in log
+    assert not found["target_mounted"]
+
+
+# A shared file system that is not mounted cannot be unmounted; its mount point is reset all the
+# same, and the run succeeds.
+def test_a_shared_file_system_that_will_not_unmount_is_tolerated(machine):
+    m = prepared(machine)
+    failing_front(m, "zfs", "'unmount rpool/export/home'")
+    found = install(m)
+    assert found["records"][-1] == [8, 100], found
+    log = (m.folder / "install_log").read_text()
+    assert "Couldn't unmount rpool/export/home" in log
+    assert "/usr/sbin/zfs set 'mountpoint=/export/home' 'rpool/export/home'" in log
 
 
 def test_package_steps_run_in_order_and_leave_the_boot_environment_mounted(machine):
@@ -203,3 +258,194 @@ def test_a_swap_slice_stays_in_vfstab_when_no_volumes_are_wanted(machine):
     back = inside(m, READ_BACK)
     assert values(back, "volume") == []
     assert "/dev/dsk/c0t0d0s1\t-\t\t-\t\tswap\t-\tno\t-" in values(back, "file")
+
+
+# A disk that already holds other systems: an ext2 primary, an extended partition with an ext2
+# and a raw logical one, and raw data at the end of the disk. Sizes and starts are sectors.
+SECTOR = 512
+DISK_SECTORS = 40 << 21
+END_OF_DISK = DISK_SECTORS - 409600
+EXT2, RAW = "ext2", "raw"
+
+
+def other_systems(extended_end):
+    return [
+        ("p1", 2048, 409600, "83", EXT2),
+        ("p2", 411648, extended_end - 411648, "5", None),
+        ("p4", END_OF_DISK, 409600, "7", RAW),
+        ("p5", 413696, 204800, "83", EXT2),
+        ("p6", 620544, 204800, "c", RAW),
+    ]
+
+
+def laid_down(m, partitions):
+    """Writes the table with sfdisk and fills each partition: an ext2 file system holding a file
+    named after it, or a pattern of bytes."""
+    script = "label: dos\n" + "".join(f"{name} : start={start}, size={size}, type={kind}\n"
+                                        for name, start, size, kind, _ in partitions)
+    image = m.disk_from_sfdisk("c0t0d0", DISK_SECTORS * SECTOR, script)
+    for name, start, size, _, content in partitions:
+        if content == EXT2:
+            folder = m.folder / f"content-{name}"
+            folder.mkdir()
+            (folder / f"{name}.txt").write_text(f"the system on {name}\n")
+            subprocess.run(["mke2fs", "-q", "-F", "-t", "ext2", "-d", str(folder),
+                            "-E", f"offset={start * SECTOR}", str(image), f"{size // 2}k"],
+                           check=True)
+        elif content == RAW:
+            with open(image, "r+b") as disk:
+                disk.seek(start * SECTOR)
+                disk.write(name.encode() * 1024 + bytes(range(256)) * 4096)
+    return image
+
+
+def table_of(image):
+    dump = subprocess.run(["sfdisk", "--json", str(image)], capture_output=True, text=True,
+                          check=True)
+    table = json.loads(dump.stdout)["partitiontable"]
+    entries = {"p" + entry["node"][len(str(image)):]: entry for entry in table["partitions"]}
+    return table["id"], entries
+
+
+def contents(image, partitions):
+    """The bytes of each partition that holds a system, by their hash."""
+    sums = {}
+    with open(image, "rb") as disk:
+        for name, start, size, _, content in partitions:
+            if content:
+                disk.seek(start * SECTOR)
+                sums[name] = hashlib.sha256(disk.read(size * SECTOR)).hexdigest()
+    return sums
+
+
+def checked_by_e2fsprogs(image, partitions):
+    for name, start, _, _, content in partitions:
+        if content != EXT2:
+            continue
+        device = f"{image}?offset={start * SECTOR}"
+        subprocess.run(["e2fsck", "-fn", device], capture_output=True, check=True)
+        text = subprocess.run(["debugfs", "-R", f"cat /{name}.txt", device],
+                              capture_output=True, text=True, check=True).stdout
+        assert text == f"the system on {name}\n", name
+        probed = subprocess.run(["blkid", "-p", "-o", "value", "-s", "TYPE", "-O",
+                                 str(start * SECTOR), str(image)],
+                                capture_output=True, text=True, check=True).stdout
+        assert probed.strip() == "ext2", name
+
+
+# Inside, the other systems' devices are the ones the installer renewed; util-linux's mount, not
+# the host's, reads them.
+MOUNTED_READ_ONLY = """\
+mkdir -p /tmp/other
+for part in p1 p5; do
+    /usr/bin/mount -t ext2 -o ro /dev/dsk/c0t0d0$part /tmp/other && cat /tmp/other/$part.txt
+    /usr/bin/umount /tmp/other
+done | sed 's/^/other=/'
+"""
+
+
+def install_beside(m, partitions, **changes):
+    image = laid_down(m, partitions)
+    label_before, table_before = table_of(image)
+    sums_before = contents(image, partitions)
+    found = install(m, **changes)
+    assert found["started"] == 0, found
+    assert found["records"][-1] == [8, 100], (m.folder / "install_log").read_text()[-3000:]
+    label_after, table_after = table_of(image)
+    assert label_after == label_before
+    assert contents(image, partitions) == sums_before
+    checked_by_e2fsprogs(image, partitions)
+    return table_before, table_after
+
+
+def assert_installed(m, names):
+    back = inside(m, MOUNTED_READ_ONLY + READ_BACK)
+    assert values(back, "other") == [f"the system on {name}" for name in names]
+    assert values(back, "bootfs") == ["rpool/ROOT/velmora"]
+    assert values(back, "state") == ["ready"]
+    assert "rpool/ROOT/velmora@install" in values(back, "snapshot")
+    assert "velhost" in values(back, "file")
+    assert values(back, "log") == ["copied"]
+
+
+def new_entries(before, after):
+    return {name: entry for name, entry in after.items() if name not in before}
+
+
+# The install partition is marked active; the firmware reaches a logical one through the extended
+# partition, which becomes the one active entry of the boot record.
+def made_active(entry):
+    return {**entry, "bootable": True}
+
+
+def test_an_installation_into_a_free_primary_slot_keeps_the_other_systems(machine):
+    m = prepared(machine)
+    partitions = other_systems(extended_end=2508800)
+    before, after = install_beside(m, partitions, target={"kind": "create", "logical": False})
+    made = new_entries(before, after)
+    # The largest free region of the primaries, between the extended partition and p4.
+    assert [(e["start"], e["size"], e["type"], e.get("bootable")) for e in made.values()] == [
+        (2508800, END_OF_DISK - 2508800, "bf", True)], made
+    assert {name: after[name] for name in before} == before
+    assert_installed(m, ["p1", "p5"])
+
+
+# The gap ahead of p6 is the one that sfdisk leaves, with p6's chain record at its start: the new
+# partition ends 63 sectors before p6, and that record moves there.
+BEFORE_A_LOGICAL = [entry for entry in other_systems(extended_end=END_OF_DISK)
+                    if entry[0] != "p6"] + [("p6", END_OF_DISK - 204800, 204800, "83", EXT2)]
+FOUND = {"kind": "create", "logical": True}
+# More than the gap holds: the layout cuts it before p6.
+AFTER_P5 = {"kind": "order", "id": 7, "after": 5, "mib": 60000}
+LOGICAL_REGIONS = [
+    ("found at the end of the extended partition", other_systems(extended_end=END_OF_DISK),
+     FOUND, 825344, END_OF_DISK),
+    ("found before another logical partition", BEFORE_A_LOGICAL, FOUND, 618496,
+     END_OF_DISK - 204800 - 63),
+    ("placed before another logical partition", BEFORE_A_LOGICAL, AFTER_P5, 618496,
+     END_OF_DISK - 204800 - 63),
+]
+
+
+@pytest.mark.parametrize("partitions, target, region_start, region_end",
+                         [case[1:] for case in LOGICAL_REGIONS],
+                         ids=[case[0] for case in LOGICAL_REGIONS])
+def test_an_installation_into_a_free_logical_region_keeps_the_other_systems(
+        machine, partitions, target, region_start, region_end):
+    m = prepared(machine)
+    before, after = install_beside(m, partitions, target=target)
+    made = new_entries(before, after)
+    # 63 sectors into the region, for the chain record, up to its end.
+    start = region_start + 63
+    assert [(e["start"], e["size"], e["type"], e.get("bootable")) for e in made.values()] == [
+        (start, region_end - start, "bf", True)], made
+    assert after.pop("p2") == made_active(before.pop("p2"))
+    assert {name: after[name] for name in before} == before
+    assert_installed(m, ["p1", "p5"])
+
+
+# The user chose to give up the old logical p7: only its type changes, and nothing else moves.
+def test_an_installation_into_a_chosen_logical_partition_keeps_the_other_systems(machine):
+    m = prepared(machine)
+    partitions = other_systems(extended_end=END_OF_DISK) + [
+        ("p7", 827392, END_OF_DISK - 827392, "83", None)]
+    before, after = install_beside(m, partitions, target={"kind": "reuse", "id": 7})
+    assert new_entries(before, after) == {}
+    assert after.pop("p7") == made_active({**before.pop("p7"), "type": "bf"})
+    assert after.pop("p2") == made_active(before.pop("p2"))
+    assert after == before
+    assert_installed(m, ["p1", "p5"])
+
+
+# Without a committed table the disk's own is kept as it is, and the installation goes onto
+# slice 0 of its Brenvik2 partition.
+def test_an_installation_onto_an_untouched_disk_uses_its_brenvik2_partition(machine):
+    m = prepared(machine)
+    partitions = other_systems(extended_end=2508800) + [
+        ("p3", 2508800, END_OF_DISK - 2508800, "bf", None)]
+    before, after = install_beside(m, partitions, commit=False)
+    assert after.pop("p3") == made_active(before.pop("p3"))
+    assert after == before
+    assert "No changes will be done to the partition table" in (
+        m.folder / "install_log").read_text()
+    assert_installed(m, ["p1", "p5"])

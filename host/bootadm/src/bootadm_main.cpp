@@ -109,9 +109,18 @@ std::string make_active(const std::string& disk)
     auto read = read_table(device);
     if (!label || !read.table)
         return disk + " has no install partition";
+    // A logical install partition is reached through the extended partition that holds it.
+    const bool logical = std::ranges::count(read.table->logical, label->partition) != 0;
+    const auto marked = [&](const Partition& entry) {
+        return entry == label->partition || (logical && entry.extended());
+    };
     for (auto& entry : read.table->primary) {
         if (entry.used())
-            entry.boot = entry == label->partition ? boot_active : 0;
+            entry.boot = marked(entry) ? boot_active : 0;
+    }
+    if (logical) {
+        for (auto& entry : read.table->logical)
+            entry.boot = marked(entry) ? boot_active : 0;
     }
     if (write_table(device, *read.table, geometry) != Fault::none || !device.flush())
         return "cannot write the partition table of " + disk;

@@ -1,5 +1,6 @@
 #include "fdisk_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -82,6 +83,25 @@ const host::Partition* existing_logical(const host::PartitionTable* table, const
     return nullptr;
 }
 
+bool covered(const host::PartitionTable& table, std::uint64_t sector)
+{
+    const auto covers = [&](const host::Partition& p) {
+        return p.used() && !p.extended() && p.first <= sector && sector < p.end();
+    };
+    return std::ranges::any_of(table.primary, covers) || std::ranges::any_of(table.logical, covers);
+}
+
+// A kept logical's chain record may lie where the new table puts another partition: tools that
+// align to the MiB leave it at the start of the gap ahead of the logical. It then moves to the
+// sector just before its logical, which every layout of the installer keeps free.
+void move_covered_records(host::PartitionTable& table)
+{
+    for (auto& logical : table.logical) {
+        if (logical.record != 0 && covered(table, logical.record))
+            logical.record = 0;
+    }
+}
+
 void print_entry(std::string& out, const host::Partition& p)
 {
     char line[160];
@@ -141,6 +161,7 @@ table_from_entries(const std::vector<FileEntry>& entries, const host::PartitionT
         }
         table.logical.push_back(partition_for(entry, existing_logical(existing, entry), geometry));
     }
+    move_covered_records(table);
     return table;
 }
 

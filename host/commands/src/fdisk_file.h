@@ -37,8 +37,9 @@ struct FileFault {
 std::variant<std::vector<FileEntry>, FileFault> parse_fdisk_file(std::string_view text);
 
 // The table that the entries ask for. An entry that names an existing partition by type, first
-// sector and size is that partition, its bytes kept; any other gets its CHS addresses from the
-// geometry, since the file's may be zero or stale.
+// sector and size is that partition, its bytes kept, and its chain record too unless the new
+// table puts another partition over it; any other gets its CHS addresses from the geometry,
+// since the file's may be zero or stale.
 std::variant<host::PartitionTable, FileFault>
 table_from_entries(const std::vector<FileEntry>& entries, const host::PartitionTable* existing,
                    host::Geometry geometry);

@@ -66,6 +66,36 @@ TEST(FdiskFile, AnExistingPartitionKeepsItsBytesAndANewOneGetsItsAddresses)
     EXPECT_TRUE(std::holds_alternative<FileFault>(table_from_entries(typeless, nullptr, geometry)));
 }
 
+// A logical made in the gap ahead of a kept one covers the record that a MiB-aligning tool left
+// at the start of that gap; the record moves to the sector before its logical. A record that
+// nothing covers stays where it is.
+TEST(FdiskFile, AKeptLogicalsRecordMovesOutOfANewPartition)
+{
+    host::PartitionTable existing;
+    existing.primary[1] = host::make_partition(5, 10240, 409600, geometry);
+    auto first = host::make_partition(131, 12288, 2048, geometry);
+    first.record = 10240;
+    auto second = host::make_partition(131, 400000, 8192, geometry);
+    second.record = 397952;
+    existing.logical = {first, second};
+
+    const std::vector<FileEntry> entries = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {5, 0, 0, 0, 0, 0, 0, 0, 10240, 409600},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {131, 0, 0, 0, 0, 0, 0, 0, 12288, 2048},
+        {131, 0, 0, 0, 0, 0, 0, 0, 400000, 8192},
+        {191, 0, 0, 0, 0, 0, 0, 0, 14399, 385538},
+    };
+    const auto made = table_from_entries(entries, &existing, geometry);
+    const auto& table = std::get<host::PartitionTable>(made);
+    ASSERT_EQ(table.logical.size(), 3U);
+    EXPECT_EQ(table.logical[0].record, 10240U);
+    EXPECT_EQ(table.logical[1].record, 0U) << "placed by the writer, before its logical";
+    EXPECT_EQ(table.logical[2].record, 0U);
+}
+
 TEST(FdiskFile, WhatIsWrittenReadsBackAsTheSameTable)
 {
     host::PartitionTable table;

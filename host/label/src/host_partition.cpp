@@ -26,12 +26,21 @@ bool page_ends_in_swap_signature(const ByteSource& disk, std::uint64_t page_end)
     return text == swap_version_0 || text.starts_with(swap_version_1);
 }
 
-const Partition* first_of_type(const PartitionTable& table, std::uint8_t type)
+template <typename Entries>
+std::optional<Partition> host_partition_among(const ByteSource& disk, const Entries& entries)
 {
-    const auto found =
-        std::find_if(table.primary.begin(), table.primary.end(),
-                     [&](const auto& entry) { return entry.used() && entry.type == type; });
-    return found == table.primary.end() ? nullptr : &*found;
+    const auto of_type = [&](std::uint8_t type) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const auto& entry) { return entry.used() && entry.type == type; });
+    };
+    if (const auto host = of_type(type_host); host != entries.end())
+        return *host;
+    // The older type is shared with Linux swap, and only one of the two can be in one partition.
+    for (const auto& entry : entries) {
+        if (entry.used() && entry.type == type_host_legacy && !holds_linux_swap(disk, entry))
+            return entry;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,16 +56,12 @@ bool holds_linux_swap(const ByteSource& disk, const Partition& partition)
     return false;
 }
 
+// The primaries are looked at first; the host partition may also be a logical one.
 std::optional<Partition> host_partition(const ByteSource& disk, const PartitionTable& table)
 {
-    if (const auto* host = first_of_type(table, type_host))
-        return *host;
-    // The older type is shared with Linux swap, and only one of the two can be in one partition.
-    for (const auto& entry : table.primary) {
-        if (entry.used() && entry.type == type_host_legacy && !holds_linux_swap(disk, entry))
-            return entry;
-    }
-    return std::nullopt;
+    if (auto primary = host_partition_among(disk, table.primary))
+        return primary;
+    return host_partition_among(disk, table.logical);
 }
 
 } // namespace velmora::host

@@ -232,6 +232,15 @@ const HostPartitionCase host_partition_cases[] = {
      "p2 : start=20480, size=81920, type=bf\n",
      false, 20480},
     {"no_host_type", "label: dos\np1 : start=2048, size=18432, type=83\n", false, std::nullopt},
+    {"logical",
+     "label: dos\np1 : start=2048, size=18432, type=83\n"
+     "p2 : start=20480, size=110000, type=5\np5 : start=22528, size=20480, type=83\n"
+     "p6 : start=45056, size=81920, type=bf\n",
+     false, 45056},
+    {"primary_before_logical",
+     "label: dos\np1 : start=2048, size=18432, type=5\np2 : start=20480, size=81920, type=bf\n"
+     "p5 : start=4096, size=10000, type=bf\n",
+     false, 20480},
 };
 
 class HostPartitionTest : public DiskTest,
