@@ -16,6 +16,8 @@ extern char** environ;
 namespace velmora {
 namespace {
 
+constexpr int shell_signal_base = 128;
+
 constexpr std::string_view errors_only = " 2>&1 1>/dev/null";
 // A line read back holds at most this many characters; a longer one comes back in pieces.
 constexpr std::size_t line_bound = 1023;
@@ -116,6 +118,13 @@ CommandOutput read_command(const Command& command)
     std::free(line); // NOLINT(cppcoreguidelines-no-malloc): getline's own buffer
     result.status = finish(child);
     return result;
+}
+
+int exit_code(int status)
+{
+    if (WIFSIGNALED(status))
+        return shell_signal_base + WTERMSIG(status);
+    return WEXITSTATUS(status);
 }
 
 } // namespace velmora

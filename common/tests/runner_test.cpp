@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -63,8 +64,10 @@ TEST_F(Runner, ACommandThatASignalEndedHasFailed)
     const int status = run_command(Command{"kill -9 $$"}, voice);
     EXPECT_FALSE(succeeded(status));
     EXPECT_TRUE(WIFSIGNALED(status));
-    // Its exit-status byte alone would read as success.
+    // Its exit-status byte alone would read as success; the shell's number names the signal.
     EXPECT_EQ((status >> 8) & 0xff, 0);
+    EXPECT_EQ(exit_code(status), 128 + SIGKILL);
+    EXPECT_EQ(exit_code(run_command(Command{"exit 3"}, voice)), 3);
 }
 
 TEST_F(Runner, LogsTheCommandAndEachLineOfItsErrorOutputButNotItsOutput)

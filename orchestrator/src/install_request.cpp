@@ -331,7 +331,7 @@ std::optional<std::string> get_dataset_property(const char* dataset, const char*
         return std::nullopt;
     }
     if (output.status != 0) {
-        om_debug.log("Command failed with error %d\n", WEXITSTATUS(output.status));
+        om_debug.log("Command failed with error %d\n", exit_code(output.status));
         return std::nullopt;
     }
     return output.lines.front();

@@ -253,7 +253,7 @@ std::uint64_t get_available_disk_space()
         return 0;
     }
     if (output.status != 0) {
-        om_debug.log("Command failed with error %d\n", WEXITSTATUS(output.status));
+        om_debug.log("Command failed with error %d\n", exit_code(output.status));
         return 0;
     }
     const std::string& text = output.lines.front();

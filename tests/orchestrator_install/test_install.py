@@ -117,6 +117,20 @@ def test_a_whole_disk_installation_can_be_read_back(machine):
     assert values(back, "passwd")[0].split(":")[2] == "101"
 
 
+# An automated installation reads no account from the request, even when one is given: the
+# copied system keeps its own root entry and gains no user.
+def test_an_automated_installation_leaves_the_accounts_alone(machine):
+    m = prepared(machine)
+    m.put(".autoinstall", "")
+    found = install(m)
+    assert found["records"][-1] == [8, 100], found
+    back = inside(m, READ_BACK)
+    assert values(back, "passwd") == []
+    assert not any("ann" in name for name in values(back, "dataset"))
+    root = dict(line.split(":")[:2] for line in values(back, "shadow"))["root"]
+    assert not verifies(CHOICES["root_password"], root)
+
+
 def test_a_ready_pool_is_refused_untouched_and_a_busy_one_released(machine):
     m = prepared(machine)
     assert install(m)["records"][-1] == [8, 100]

@@ -39,6 +39,10 @@ constexpr bool succeeded(int status)
     return status == 0;
 }
 
+// The number a shell shows for a wait status: the exit status, or 128 plus the signal that ended
+// the command, so that a killed command is never reported as error 0.
+int exit_code(int status);
+
 struct CommandOutput {
     int status = -1; // as run_command answers
     std::vector<std::string> lines;
