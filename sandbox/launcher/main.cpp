@@ -41,7 +41,8 @@ namespace {
 
     const auto lock = sandbox::lock_machine(options.machine);
     const auto lifeline = sandbox::make_lifeline();
-    const auto shared_etc = sandbox::shared_etc_entries(options.machine / "root/etc");
+    const auto shared_etc =
+        sandbox::shared_etc_entries({tree.live / "etc", options.machine / "root/etc"});
     const auto xauthority =
         sandbox::sandbox_xauthority(std::getenv("XAUTHORITY"), std::getenv("DISPLAY"));
     const sandbox::SandboxPlan plan{options,

@@ -29,15 +29,20 @@ bool matches(std::string_view pattern, const std::string& name)
 
 } // namespace
 
-std::vector<std::string> shared_etc_entries(const fs::path& own)
+std::vector<std::string> shared_etc_entries(const std::vector<fs::path>& own)
 {
     std::vector<std::string> names;
     std::error_code error;
+    const auto brought = [&](const std::string& name) {
+        return std::any_of(own.begin(), own.end(), [&](const fs::path& folder) {
+            return fs::exists(fs::symlink_status(folder / name, error));
+        });
+    };
     for (const auto& item : fs::directory_iterator("/etc", error)) {
         const auto name = item.path().filename().string();
         const bool wanted = std::any_of(shared.begin(), shared.end(),
                                         [&](std::string_view p) { return matches(p, name); });
-        if (wanted && !fs::exists(fs::symlink_status(own / name, error)))
+        if (wanted && !brought(name))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());

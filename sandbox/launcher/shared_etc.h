@@ -8,7 +8,8 @@
 namespace velmora::sandbox {
 
 // The names under /etc that programs need in order to run and that hold no accounts or secrets,
-// as far as this machine has them. `own` is the machine's root/etc, whose entries win.
-std::vector<std::string> shared_etc_entries(const std::filesystem::path& own);
+// as far as this machine has them. An entry that one of the `own` folders (the live system's
+// skeleton, the machine's root/etc) brings wins over the real machine's.
+std::vector<std::string> shared_etc_entries(const std::vector<std::filesystem::path>& own);
 
 } // namespace velmora::sandbox

@@ -84,6 +84,15 @@ def test_live_etc_holds_no_real_accounts(machine):
             assert shared in shown, shared
 
 
+# The live system's own look wins over the real machine's toolkit settings of the same name.
+def test_live_etc_entries_win_over_shared_ones(machine):
+    m = machine(disks={"c0t0d0": "64M"})
+    result = m.run(["cat", "/etc/gtk-2.0/gtkrc"])
+    assert result.status == 0, result.stderr
+    live = pathlib.Path(__file__).resolve().parents[2] / "sandbox/live/etc/gtk-2.0/gtkrc"
+    assert result.stdout == live.read_text()
+
+
 def test_machine_root_lies_over_everything(machine, tmp_path):
     library = tmp_path / "libvelmoraprobe.so.1"
     program = tmp_path / "velmora-probe-linked"
