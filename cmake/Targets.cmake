@@ -1,4 +1,4 @@
-# The three kinds of thing that the project builds.
+# The kinds of thing that the project builds, and its two kinds of test.
 
 include(GoogleTest)
 
@@ -44,4 +44,29 @@ function(velmora_test name)
     target_link_libraries(${name} PRIVATE common ${ARG_LINK} GTest::gmock_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
+endfunction()
+
+# velmora_pytest(<prefix> <file>... [WORKERS <n>] [ENVIRONMENT <name=value>...])
+#
+# One CTest test per pytest file, run by Debian's python3, which is the one that the stage
+# installs modules for; files name paths below the current source folder. pytest answers 5 when
+# it ran no test; CTest counts that, as any status but 0, as a failure, so a suite that lost its
+# tests cannot pass. A suite of long cases, each in a sandbox of its own, spreads them over
+# WORKERS processes.
+function(velmora_pytest prefix)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "WORKERS" "ENVIRONMENT")
+    set(spread "")
+    if(ARG_WORKERS)
+        set(spread -n ${ARG_WORKERS})
+    endif()
+    set(support "${PROJECT_SOURCE_DIR}/tests/support:${PROJECT_SOURCE_DIR}/wizard/tests")
+    foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+        get_filename_component(stem "${file}" NAME_WE)
+        add_test(NAME "${prefix}.${stem}"
+                 COMMAND /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfE ${spread}
+                         "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+        set_tests_properties("${prefix}.${stem}" PROPERTIES
+            TIMEOUT 900
+            ENVIRONMENT "VELMORA_SANDBOX=$<TARGET_FILE:velmora-sandbox>;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${support};${ARG_ENVIRONMENT}")
+    endforeach()
 endfunction()

@@ -14,7 +14,7 @@ inline constexpr const char* zfs_fuse_in_stage = "lib/velmora/zfs-fuse"; // belo
 inline constexpr const char* install_log = "/tmp/install_log";
 inline constexpr const char* search_path = "/usr/sbin:/usr/bin:/sbin:/bin";
 inline constexpr const char* node_name = "velmora"; // as sandbox/live/etc/nodename says
-inline constexpr const char* default_command = "deskwizard";
+inline constexpr const char* default_command = "deskwizard-session"; // the wizard in a session
 
 // The init's options; its command follows "--".
 inline constexpr const char* part_shift_option = "--loop-part-shift"; // how minors count loops

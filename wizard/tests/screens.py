@@ -20,6 +20,7 @@ DISK_NAMES = [
     "diskerrorimage", "diskwarningimage", "diskstatuslabel", "diskwarninghbox", *PRIMARY_ROWS,
     "fdiskresetbutton", "fdiskscrolledwindow", "fdiskviewport", "fdisktable", "wholediskradio",
     "partitiondiskradio", "partitioningvbox", "unreadablepartsouterhbox", "partsfoundlabel",
+    "diskslabel",
 ]
 
 USERS_NAMES = [

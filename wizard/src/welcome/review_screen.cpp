@@ -1,0 +1,309 @@
+// The review screen: every choice once more, the licence, and the consent that Install needs.
+
+#include "welcome/review_screen.h"
+
+#include "frame/help_dialog.h"
+#include "frame/main_window.h"
+#include "frame/prompt_dialog.h"
+#include "frame/screens.h"
+#include "frame/window_graphics.h"
+#include "frame/wrappers.h"
+#include "installing/install_list.h"
+#include "installing/installing_screen.h"
+#include "language/language_strings.h"
+#include "welcome/review_lines.h"
+
+#include <glib/gi18n.h>
+
+#include <cstdlib>
+
+const char ConfirmSectionDetailMarkup[] =
+    "<span font_desc=\"Arial Bold\">&#8226; </span><span font_desc=\"Arial\">%s</span>";
+const char ConfirmSectionWarningMarkup[] = "<span size=\"smaller\">%s</span>";
+const char ConfirmLinkMarkup[] = "<span foreground=\"#5582a3\"><u>%s</u></span>";
+
+namespace {
+
+using velmora::installing::text_of;
+
+using velmora::welcome::ReviewSection;
+
+constexpr int missing_tree_status = 255;
+constexpr int line_spacing = 5;
+constexpr int text_padding = 10;
+constexpr guint16 full = 65535;
+
+struct ReviewState {
+    bool visited = false; // the section boxes hold the lines of an earlier visit
+};
+ReviewState review;
+
+GtkWidget* fetch(GladeXML* tree, const char* name)
+{
+    return glade_xml_get_widget(tree, name);
+}
+
+GtkWidget* section_box(ReviewSection section)
+{
+    auto& screen = MainWindow.review;
+    switch (section) {
+    case ReviewSection::disk:
+        return screen.diskvbox;
+    case ReviewSection::software:
+        return screen.softwarevbox;
+    case ReviewSection::timezone:
+        return screen.timezonevbox;
+    case ReviewSection::languages:
+        return screen.languagesvbox;
+    case ReviewSection::account:
+        break;
+    }
+    return screen.accountvbox;
+}
+
+constexpr ReviewSection sections[] = {ReviewSection::disk, ReviewSection::software,
+                                      ReviewSection::timezone, ReviewSection::languages,
+                                      ReviewSection::account};
+
+GtkWidget* markup_label(const char* format, const char* text)
+{
+    char* escaped = g_markup_escape_text(text, -1);
+    char* markup = g_strdup_printf(format, escaped);
+    GtkWidget* label = gtk_label_new(nullptr);
+    gtk_label_set_markup(GTK_LABEL(label), markup);
+    gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+    g_free(markup);
+    g_free(escaped);
+    return label;
+}
+
+void remove_lines(GtkWidget* box)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+    for (GList* child = children; child != nullptr; child = child->next)
+        if (GTK_IS_HBOX(child->data))
+            gtk_widget_destroy(GTK_WIDGET(child->data));
+    g_list_free(children);
+}
+
+GtkWidget* first_line(GtkWidget* box)
+{
+    GList* children = gtk_container_get_children(GTK_CONTAINER(box));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child != nullptr && found == nullptr; child = child->next)
+        if (GTK_IS_HBOX(child->data))
+            found = GTK_WIDGET(child->data);
+    g_list_free(children);
+    return found;
+}
+
+std::optional<velmora::welcome::DefaultLocale> default_locale()
+{
+    locale_info* locale = InstallationProfile.defaultlocale;
+    if (locale == nullptr)
+        return std::nullopt;
+    const char* name = orchestrator_om_locale_get_name(locale);
+    return velmora::welcome::DefaultLocale{text_of(orchestrator_om_locale_get_desc(locale)),
+                                           name != nullptr ? name : ""};
+}
+
+std::string language_support()
+{
+    gchar* text = g_strdup(_("Language Support:"));
+    construct_language_string(&text, TRUE, ' ');
+    std::string line = text != nullptr ? text : "";
+    g_free(text);
+    return line;
+}
+
+velmora::welcome::ReviewChoices profile_choices()
+{
+    const auto& profile = InstallationProfile;
+    return {
+        .disk_size = profile.disksize,
+        .install_size = profile.installsize,
+        .disk_name = text_of(profile.diskname),
+        .installation_size = orchestrator_om_get_mininstall_sizegb(TRUE),
+        .zone = profile.zone != nullptr ? text_of(profile.zone->name) : std::nullopt,
+        .default_locale = default_locale(),
+        .language_support = language_support(),
+        .has_root_password = profile.rootpassword.has_value(),
+        .login_name = profile.loginname,
+        .host_name = profile.hostname,
+    };
+}
+
+void hide_license(GtkWidget* /*button*/, gpointer dialog)
+{
+    gtk_widget_hide(GTK_WIDGET(dialog));
+}
+
+gboolean keep_license(GtkWidget* dialog, GdkEvent* /*event*/, gpointer /*data*/)
+{
+    gtk_widget_hide(dialog);
+    return TRUE;
+}
+
+void show_license(GtkWidget* /*button*/, gpointer /*data*/)
+{
+    license_agreement_show();
+}
+
+// The licence link reads as a link, in the colour of the wizard's other links, and keeps its
+// mnemonic.
+void style_as_link(GtkWidget* button)
+{
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
+    if (!GTK_IS_LABEL(label))
+        return;
+    char* markup =
+        g_markup_printf_escaped(ConfirmLinkMarkup, gtk_label_get_label(GTK_LABEL(label)));
+    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup);
+    g_free(markup);
+}
+
+void load_license_dialog()
+{
+    auto& screen = MainWindow.review;
+    screen.licensewindowxml =
+        glade_xml_new(DESKWIZARD_DATA_DIR "confirmation.glade", "licenseagreementdialog", nullptr);
+    if (screen.licensewindowxml == nullptr)
+        return;
+    screen.licenseagreementdialog = fetch(screen.licensewindowxml, "licenseagreementdialog");
+    screen.licenseagreementclosebutton =
+        fetch(screen.licensewindowxml, "licenseagreementclosebutton");
+    screen.licenseagreementtextview = fetch(screen.licensewindowxml, "licenseagreementtextview");
+    g_signal_connect(screen.licenseagreementclosebutton, "clicked", G_CALLBACK(hide_license),
+                     screen.licenseagreementdialog);
+    g_signal_connect(screen.licenseagreementdialog, "delete-event", G_CALLBACK(keep_license),
+                     nullptr);
+}
+
+} // namespace
+
+void confirmation_window_init()
+{
+    if (MainWindow.confirmationwindowxml == nullptr) {
+        g_warning("Failed to access Confirmation Window.");
+        std::exit(missing_tree_status);
+    }
+    glade_xml_signal_autoconnect(MainWindow.confirmationwindowxml);
+    MainWindow.review = ReviewScreen{};
+}
+
+void confirmation_load_widgets()
+{
+    GladeXML* tree = MainWindow.confirmationwindowxml;
+    auto& screen = MainWindow.review;
+    screen.confirmationtoplevel = fetch(tree, "confirmationtoplevel");
+    screen.infolabel = fetch(tree, "infolabel");
+    screen.confirmmainvbox = fetch(tree, "confirmmainvbox");
+    screen.confirmscrolledwindow = fetch(tree, "confirmscrolledwindow");
+    screen.confirmviewport = fetch(tree, "confirmviewport");
+    GdkColor white{0, full, full, full};
+    gtk_widget_modify_bg(screen.confirmviewport, GTK_STATE_NORMAL, &white);
+    screen.confirmdetailvbox = fetch(tree, "confirmdetailvbox");
+    screen.diskvbox = fetch(tree, "diskvbox");
+    screen.softwarevbox = fetch(tree, "softwarevbox");
+    screen.timezonevbox = fetch(tree, "timezonevbox");
+    screen.languagesvbox = fetch(tree, "languagesvbox");
+    screen.accountvbox = fetch(tree, "accountvbox");
+    screen.licensecheckbutton = fetch(tree, "licensecheckbutton");
+    screen.licenseagreementlinkbutton = fetch(tree, "licenseagreementlinkbutton");
+    g_signal_connect(screen.licenseagreementlinkbutton, "clicked", G_CALLBACK(show_license),
+                     nullptr);
+    style_as_link(screen.licenseagreementlinkbutton);
+    load_license_dialog();
+}
+
+void confirmation_screen_set_contents()
+{
+    if (review.visited) {
+        for (const auto section : sections)
+            remove_lines(section_box(section));
+    }
+    review.visited = true;
+
+    gtk_widget_hide(MainWindow.review.timezonevbox);
+    for (const auto& line : velmora::welcome::review_lines(profile_choices())) {
+        GtkWidget* box = section_box(line.section);
+        gtk_widget_show(box);
+        add_detail_hbox(box, !line.warning.empty(), FALSE, line.text.c_str(), line.warning.c_str());
+    }
+    g_debug(installation_get_dummy_install() == 1 ? "Performing DUMMY Install\n"
+                                                  : "Performing REAL Install\n");
+}
+
+void confirmation_screen_set_default_focus()
+{
+    GtkWidget* line = first_line(MainWindow.review.diskvbox);
+    if (line == nullptr)
+        return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(line));
+    if (children != nullptr) {
+        GtkWidget* first = GTK_WIDGET(children->data);
+        gtk_widget_grab_focus(first);
+        // Focus selects a selectable label's whole text, which would read as a highlight.
+        if (GTK_IS_LABEL(first))
+            gtk_label_select_region(GTK_LABEL(first), 0, 0);
+    }
+    g_list_free(children);
+}
+
+gint confirmation_agree_license()
+{
+    if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(MainWindow.review.licensecheckbutton)))
+        return 1;
+    return desk_wizard_prompt_dialog(
+        TRUE, FALSE, TRUE, GTK_MESSAGE_WARNING,
+        _("Do you accept the terms of the license agreement ?"),
+        _("To review the license agreement click Cancel, then click 'Review license agreement'."));
+}
+
+void add_detail_hbox(GtkWidget* box, gboolean warning, gboolean indent, const gchar* text,
+                     const gchar* warningtext)
+{
+    GtkWidget* line = gtk_hbox_new(FALSE, line_spacing);
+    GtkWidget* detail = markup_label(ConfirmSectionDetailMarkup, text);
+    gtk_misc_set_padding(GTK_MISC(detail), text_padding, 0);
+    if (indent)
+        gtk_box_pack_start(GTK_BOX(line), gtk_label_new("    "), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(line), detail, FALSE, FALSE, 0);
+    gtk_widget_show_all(line);
+    if (warning) {
+        GtkWidget* icon = gtk_image_new_from_stock(GTK_STOCK_DIALOG_WARNING, GTK_ICON_SIZE_MENU);
+        GtkWidget* note = markup_label(ConfirmSectionWarningMarkup, warningtext);
+        gtk_box_pack_start(GTK_BOX(line), icon, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(line), note, FALSE, FALSE, 0);
+        gtk_widget_show(icon);
+        gtk_widget_show(note);
+    }
+    // Below the section's heading and the lines before it.
+    gtk_box_pack_start(GTK_BOX(box), line, FALSE, FALSE, 0);
+}
+
+void license_agreement_show()
+{
+    auto& screen = MainWindow.review;
+    const std::string& license = MainWindow.textfiles[text_file::license];
+    if (license.empty() || screen.licenseagreementdialog == nullptr)
+        return;
+    delete_textview_contents(screen.licenseagreementtextview);
+    show_locale_file_in_textview(screen.licenseagreementtextview, license.c_str(), TRUE, FALSE,
+                                 FALSE);
+    window_graphics_dialog_set_properties(screen.licenseagreementdialog);
+    gtk_widget_show(screen.licenseagreementdialog);
+}
+
+void on_licensecheckbutton_toggled(GtkToggleButton* button, gpointer /*data*/)
+{
+    gtk_widget_set_sensitive(MainWindow.installbutton, gtk_toggle_button_get_active(button));
+}
+
+gboolean confirmation_check_label_button_release(GtkWidget* /*widget*/, GdkEventButton* /*event*/,
+                                                 gpointer /*data*/)
+{
+    auto* box = GTK_TOGGLE_BUTTON(MainWindow.review.licensecheckbutton);
+    gtk_toggle_button_set_active(box, !gtk_toggle_button_get_active(box));
+    return TRUE;
+}
