@@ -8,13 +8,14 @@
  * lists with td_attribute_list_free. The library keeps process-wide state and serves one caller
  * thread at a time.
  *
- * Installed instances (TD_OBJ_OS_INSTANCE) and iSCSI targets are not discovered by this library
- * yet: td_discover refuses the instance kind with TD_ERR_BAD_OBJECT_TYPE, and td_target_search
- * refuses an iSCSI target with TD_ERR_ISCSI.
+ * Installed instances (TD_OBJ_OS_INSTANCE) are the systems of this product line on the machine's
+ * root and unassigned slices, each examined read-only under a temporary mount point, followed by
+ * the devices of importable pools. The mounting and device-mapping calls below serve them.
  */
 #ifndef TD_API_H
 #define TD_API_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -28,7 +29,7 @@ typedef enum {
     TD_OBJ_DISK = 0,       /* the disk layer's order, by ddm_disk_name once a search needs it */
     TD_OBJ_PARTITION = 1,  /* in the order the disk layer lists them */
     TD_OBJ_SLICE = 2,      /* the same */
-    TD_OBJ_OS_INSTANCE = 3 /* installed instances: not discovered yet */
+    TD_OBJ_OS_INSTANCE = 3 /* installed instances, by os_slice_name */
 } td_object_type_t;
 
 typedef enum {
@@ -95,6 +96,28 @@ typedef enum {
 #define TD_SLICE_ATTR_INUSE "ddm_slice_inuse"       /* string: who uses it, when in use */
 #define TD_SLICE_ATTR_MD_COMPS "ddm_slice_md_comps" /* read by callers, written by nobody */
 
+/* Instance keys. */
+#define TD_OS_ATTR_SLICE_NAME "os_slice_name"           /* string: root slice, or a pool's device */
+#define TD_OS_ATTR_VERSION "os_version"                 /* string: Brenvik_ and the VERSION value */
+#define TD_OS_ATTR_VERSION_MINOR "os_version_minor"     /* string: VERSION after "digit." */
+#define TD_OS_ATTR_BUILD_ID "os_build_id"               /* string; "Pool member" for pool devices */
+#define TD_OS_ATTR_NOT_UPGRADEABLE "os_not_upgradeable" /* uint32: TD_UPGRADE_FAIL_* bits */
+#define TD_OS_ATTR_ZONES_NOT_UPGRADEABLE "os_zones_not_upgradeable" /* string array */
+#define TD_OS_ATTR_MD_COMPS "os_md_comps" /* read by callers, written by nobody */
+
+/* Why an instance cannot be upgraded. */
+#define TD_UPGRADE_FAIL_ROOT_NOT_MOUNTABLE 0x1     /* root_not_mountable: never set */
+#define TD_UPGRADE_FAIL_VAR_NOT_MOUNTABLE 0x2      /* var_not_mountable */
+#define TD_UPGRADE_FAIL_NO_INST_RELEASE 0x4        /* no_inst_release */
+#define TD_UPGRADE_FAIL_NO_CLUSTER 0x8             /* no_cluster */
+#define TD_UPGRADE_FAIL_NO_CLUSTERTOC 0x10         /* no_clustertoc */
+#define TD_UPGRADE_FAIL_NO_BOOTENVRC 0x20          /* no_bootenvrc */
+#define TD_UPGRADE_FAIL_ZONES_NOT_UPGRADEABLE 0x40 /* zones_not_upgradeable */
+#define TD_UPGRADE_FAIL_NO_USR_PACKAGES 0x80       /* no_usr_packages */
+#define TD_UPGRADE_FAIL_NO_VERSION 0x100           /* no_version */
+#define TD_UPGRADE_FAIL_WRONG_METACLUSTER 0x200    /* wrong_metacluster */
+#define TD_UPGRADE_FAIL_OS_VERSION_TOO_OLD 0x400   /* os_version_too_old */
+
 /* Discovers the objects of a kind. *count (when given) receives how many. */
 td_errno_t td_discover(td_object_type_t kind, int* count);
 
@@ -150,13 +173,78 @@ void td_set_rootdir(const char* path);
 const char* td_get_rootdir(void);
 
 /* Hands a target description to its kind's configuration: "ti_target_type" 0 is an iSCSI
- * static target. Answers TD_ERR_BAD_OBJECT_TYPE for a missing or unknown type. */
+ * static target (iscsi_static_config). Answers TD_ERR_BAD_OBJECT_TYPE for a missing or unknown
+ * type. */
 td_errno_t td_target_search(nvlist_t* attrs);
+
+/* iSCSI static target keys, for td_target_search with "ti_target_type" 0. */
+#define TD_ISCSI_ATTR_NAME "iscsi_name"               /* string, required: the target's name */
+#define TD_ISCSI_ATTR_IP "iscsi_ip"                   /* string, required: its address */
+#define TD_ISCSI_ATTR_PORT "iscsi_port"               /* uint32: 0 or absent is 3260 */
+#define TD_ISCSI_ATTR_LUN "iscsi_lun"                 /* string: up to four hex groups, "-" */
+#define TD_ISCSI_ATTR_DEVICE_NAME "iscsi_device_name" /* string, out: the unit's device */
+
+/* Registers the static target, switches static discovery on, waits for the unit and adds its
+ * device name to the list: 0, or TD_ERR_ISCSI, TD_ERR_ISCSI_TARGET_LIST,
+ * TD_ERR_MISSING_ATTRIBUTE or TD_ERR_ISCSI_REMOVE. Blocks for at least 10 seconds. */
+int iscsi_static_config(nvlist_t* attrs);
 
 /* Runs a command through the shell and answers its wait status, or -1 when it did not run.
  * With `redirect` set only the command's error output comes back, line by line into the debug
  * log. A command that does not fit 1023 characters (with the redirection) is not run. */
 int td_safe_system(const char* command, int redirect);
+
+/* Release names of installed roots. */
+
+/* The release name (Brenvik_ and the VERSION value) of the root, and the VERSION value after its
+ * "digit." into `minor` when given: 1 read, else 0. */
+int td_get_release(const char* root, char* version, size_t size, char* minor, size_t minor_size);
+/* The build id from the first line of the root's /etc/release: 1 read, else 0. */
+int td_get_build_id(const char* root, char* text, size_t size);
+/* 1 a is newer, 0 equal, -1 a is older, -2 invalid or not comparable, -101 a name too long. */
+int td_prod_vcmp(const char* a, const char* b);
+/* 1 the alternate root's release is Brenvik_2.5 or later, 0 older, -1 no release record. */
+int td_is_new_var_sadm(const char* root);
+
+/* Mounting an installed system below the alternate root; codes TD_MOUNT_* or 0. Every mount and
+ * swap addition is recorded and undone by td_umount_all. */
+#define TD_MOUNT_NO_VFSTAB 46
+#define TD_MOUNT_SWAP_FAILED 47
+#define TD_MOUNT_FAILED 48
+#define TD_MOUNT_FSCK_FAILED 49
+#define TD_MOUNT_FSCK_UNKNOWN 50
+#define TD_MOUNT_UMOUNT_ROOT_FAILED 53
+#define TD_MOUNT_ZONES_FAILED 65
+
+/* The root on the slice, its vfstab's file systems and swap, and its zones: 0, or -1. */
+int td_mount_and_add_swap(const char* slice);
+int td_mount_and_add_swap_from_vfstab(const char* vfstab);
+/* Checks and mounts one file system at the alternate root followed by `mount_point`; options
+ * "-" for none; with `retry` set a failed mount waits for a later pass. */
+int td_mount_filesys(const char* device, const char* raw_device, const char* mount_point,
+                     const char* fstype, const char* options, int retry);
+/* Undoes every zone mount, mount and swap addition made here: 0, or 1 when any failed. */
+int td_umount_all(void);
+int umount_root(void);
+int mount_zones(void);
+/* The device whose mount last failed, empty after a success. */
+const char* td_get_failed_mntdev(void);
+/* The type of the file system that holds the path, or null. */
+char* td_get_fs_type(const char* path);
+
+/* Device names of an installed system (below the alternate root) on the running system. */
+
+/* 0 mapped into `result`, 1 no mapping, 2 the name is no link below the alternate root. */
+int td_map_to_effective_dev(const char* device, char* result, size_t size);
+/* The running system's /dev name that links to the relative physical path: 0, or 1. */
+int td_map_node_to_devlink(const char* path, char* result, size_t size);
+/* The new physical path of an old one, from the device-map scripts or table: 0, or 1. */
+int td_map_old_device_to_new(const char* path, char* result, size_t size);
+/* The swap names left alone: a copy is kept; null clears. */
+void td_SetExemptSwapfile(const char* name);
+void td_SetExemptSwapdisk(const char* name);
+const char* td_GetExemptSwapfile(void);
+const char* td_GetExemptSwapdisk(void);
 
 /* The disk layer. Descriptor lists end with 0 and go back through ddm_free_handle_list;
  * attribute lists go back through ddm_free_attr_list. */

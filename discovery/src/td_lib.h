@@ -31,4 +31,22 @@ int td_fsck_mount(const char* mount_point, const char* slice, int check, const c
 
 // 1 when the slice holds a file system of that type, else 0.
 int td_is_fstyp(const char* slice, const char* fstype);
+
+// The manager's slice descriptor list, obtained when it is not held yet; null when the disk layer
+// gives none, and an empty list on a machine without slices.
+ddm_handle_t* td_slice_handles(void);
+// 1 when the slice's list belongs to a discovered disk, else 0.
+int td_slice_has_disk(nvlist_t* slice);
+
+// The instance search: appends the instance objects; 0, TD_ERR_END, TD_ERR_MNTTAB or
+// TD_ERR_NO_MEMORY.
+int os_discover(void);
+// Appends the devices of importable pools as instances of their own.
+void td_be_list(void);
+// 1 when the core package record is under the alternate root (of the zone with that scratch
+// name, when given), else 0.
+int usr_packages_exist(const char* zone);
+// The text after the first separator of the line, cut at its newline and trimmed; null when the
+// separator is absent. The line is changed in place.
+char* td_get_value(char* line, char separator);
 }

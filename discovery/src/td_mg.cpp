@@ -59,7 +59,7 @@ struct Manager {
         lists[TD_OBJ_DISK].sort_key = TD_DISK_ATTR_NAME;
         lists[TD_OBJ_PARTITION].sort_key = TD_PART_ATTR_NAME;
         lists[TD_OBJ_SLICE].sort_key = TD_SLICE_ATTR_NAME;
-        lists[TD_OBJ_OS_INSTANCE].sort_key = "os_slice_name";
+        lists[TD_OBJ_OS_INSTANCE].sort_key = TD_OS_ATTR_SLICE_NAME;
     }
 };
 Manager state;
@@ -178,16 +178,29 @@ int discover_layer_objects(td_object_type_t kind, int* count)
     return TD_ERR_NONE;
 }
 
+// The instance search always starts afresh, with the list emptied; the list is sorted unless
+// memory ran out.
+int discover_instances(int* count)
+{
+    free_td_obj_list(TD_OBJ_OS_INSTANCE);
+    const int result = os_discover();
+    auto& list = state.lists[TD_OBJ_OS_INSTANCE];
+    list.discovered = true;
+    if (result == TD_ERR_NONE)
+        sort_objs(TD_OBJ_OS_INSTANCE);
+    if (count != nullptr)
+        *count = static_cast<int>(list.objects.size());
+    return result;
+}
+
 int discover(td_object_type_t kind, int* count)
 {
     if (count != nullptr)
         *count = 0;
     if (!valid_kind(kind))
         return TD_ERR_BAD_OBJECT_TYPE;
-    if (kind == TD_OBJ_OS_INSTANCE) {
-        tdmg.print(LS_DBGLVL_WARN, "Discovery of installed instances is not available\n");
-        return TD_ERR_BAD_OBJECT_TYPE;
-    }
+    if (kind == TD_OBJ_OS_INSTANCE)
+        return discover_instances(count);
     const int result = discover_layer_objects(kind, count);
     state.lists[kind].cursor.reset();
     return result;
@@ -686,12 +699,23 @@ extern "C" td_errno_t td_target_search(nvlist_t* attrs)
         tdmg.print(LS_DBGLVL_ERR, "TD target search type missing from attribute list.\n");
         return TD_ERR_BAD_OBJECT_TYPE;
     }
-    if (*type == 0) {
-        tdmg.print(LS_DBGLVL_ERR, "iSCSI static targets cannot be configured on this host\n");
-        return TD_ERR_ISCSI;
-    }
+    if (*type == 0)
+        return static_cast<td_errno_t>(iscsi_static_config(attrs));
     tdmg.print(LS_DBGLVL_ERR, "Unknown TD target type\n");
     return TD_ERR_BAD_OBJECT_TYPE;
+}
+
+extern "C" ddm_handle_t* td_slice_handles(void)
+{
+    auto& list = state.lists[TD_OBJ_SLICE];
+    if (list.handles == nullptr)
+        list.handles = ddm_get_slices(0);
+    return list.handles;
+}
+
+extern "C" int td_slice_has_disk(nvlist_t* slice)
+{
+    return guarded([&] { return disk_random_slice(slice) != nullptr ? 1 : 0; }, 0);
 }
 
 extern "C" int add_td_discovered_obj(td_object_type_t kind, nvlist_t* attrs)

@@ -15,8 +15,6 @@ TEST(Manager, KindsOutOfRangeAndListsNeverDiscovered)
     EXPECT_EQ(count, 0);
     EXPECT_EQ(td_get_errno(), TD_ERR_BAD_OBJECT_TYPE);
     EXPECT_EQ(td_reset(static_cast<td_object_type_t>(9)), TD_ERR_BAD_OBJECT_TYPE);
-    // The instance kind is refused until installed instances are discovered.
-    EXPECT_EQ(td_discover(TD_OBJ_OS_INSTANCE, &count), TD_ERR_BAD_OBJECT_TYPE);
 
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(td_get_next(TD_OBJ_PARTITION), TD_ERR_END);

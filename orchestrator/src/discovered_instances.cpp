@@ -14,14 +14,13 @@
 namespace velmora::maestral {
 namespace {
 
-// The instance keys; the discovery library's header has none of them yet.
-constexpr const char* os_slice_name = "os_slice_name";
-constexpr const char* os_version = "os_version";
-constexpr const char* os_version_minor = "os_version_minor";
-constexpr const char* os_build_id = "os_build_id";
-constexpr const char* os_not_upgradeable = "os_not_upgradeable";
-constexpr const char* os_zones_not_upgradeable = "os_zones_not_upgradeable";
-constexpr const char* os_md_comps = "os_md_comps";
+constexpr const char* os_slice_name = TD_OS_ATTR_SLICE_NAME;
+constexpr const char* os_version = TD_OS_ATTR_VERSION;
+constexpr const char* os_version_minor = TD_OS_ATTR_VERSION_MINOR;
+constexpr const char* os_build_id = TD_OS_ATTR_BUILD_ID;
+constexpr const char* os_not_upgradeable = TD_OS_ATTR_NOT_UPGRADEABLE;
+constexpr const char* os_zones_not_upgradeable = TD_OS_ATTR_ZONES_NOT_UPGRADEABLE;
+constexpr const char* os_md_comps = TD_OS_ATTR_MD_COMPS;
 
 constexpr std::string_view release_11 = "Brenvik_11";
 constexpr std::string_view release_11_name = "Brenvik Tessaly";

@@ -1,0 +1,48 @@
+// What the mounting module's two sources share: its undo and retry lists, the devices it
+// remembers, and the rule that keeps an installed system's paths below the alternate root.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velmora::scout {
+
+enum class MountKind { mount, swap };
+
+// A mount or swap addition whose mount point or file appears only after a later mount.
+struct MountEntry {
+    MountKind kind = MountKind::mount;
+    std::string device;
+    std::string path; // a swap file's path below the alternate root
+    std::string mount_point;
+    std::string fstype;
+    std::string options; // "" or the option text after -o
+    int status = 0;      // of the last failed attempt
+};
+
+void save_for_umount(MountKind kind, const std::string& device);
+void save_for_mnt_retry(MountEntry entry);
+void free_retry_list();
+// Passes over the retry list until nothing changes: 0, or the code of the first failure.
+int retry_mounts();
+
+void set_failed_device(const std::string& device);
+void clear_failed_device();
+void set_root_device(const std::string& device);
+// Unmounts the root device only when this module mounted it: a root that someone else mounted
+// stays as they left it.
+int umount_root_if_ours();
+
+int add_swap_dev(const std::string& device);
+
+// The path resolved, links followed, when it stays below the alternate root (or the alternate
+// root is the running system's); nothing otherwise. Of a path that does not exist yet, the part
+// that exists is resolved.
+std::optional<std::string> below_root(const std::string& path);
+
+// Runs the host's mount for one file system: the exit status (bits 8 to 15 of the wait status),
+// or 255 when it did not run.
+int run_mount(const std::string& fstype, const std::string& options, const std::string& device,
+              const std::string& target);
+
+} // namespace velmora::scout
