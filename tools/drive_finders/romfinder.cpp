@@ -1,0 +1,65 @@
+// Lists the optical drives: their block and raw device paths, one line per raw device node.
+#include "host/dkio.h"
+#include "host/libdevinfo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::size_t name_buffer = 1024;
+
+// Whether the controller behind a raw disk node calls it a CD-ROM.
+bool optical_by_controller(const char* device)
+{
+    const int fd = open(device, O_RDONLY | O_NDELAY);
+    if (fd < 0) {
+        std::perror("open failed ");
+        return false;
+    }
+    dk_cinfo info{};
+    if (dkio_get_info(fd, &info) != 0) {
+        std::perror("DKIOCINFO failed");
+        close(fd);
+        return false;
+    }
+    close(fd);
+    return info.dki_ctype == DKC_CDROM;
+}
+
+int dump_minor(di_node_t, di_minor_t minor, void*)
+{
+    const char* type = di_minor_nodetype(minor);
+    if (!type || !std::strstr(type, "ddi_block"))
+        return DI_WALK_CONTINUE;
+    char* path = di_devfs_minor_path(minor);
+    if (!path)
+        return DI_WALK_CONTINUE;
+    if (std::strstr(path, ",raw")) {
+        char full[name_buffer];
+        std::snprintf(full, sizeof full, "/devices%s", path);
+        if (std::strstr(type, "ddi_block:cdrom") || optical_by_controller(full)) {
+            std::string block{full};
+            block.erase(block.rfind(','));
+            std::printf("%s /devices%s \n", block.c_str(), path);
+        }
+    }
+    di_devfs_path_free(path);
+    return DI_WALK_CONTINUE;
+}
+
+} // namespace
+
+int main()
+{
+    di_node_t root = di_init("/", DINFOCPYALL);
+    if (root == DI_NODE_NIL)
+        return 1;
+    di_walk_minor(root, nullptr, 0, nullptr, dump_minor);
+    di_fini(root);
+    return 0;
+}
