@@ -27,9 +27,9 @@ add_library(wizard_frame_records STATIC
 target_include_directories(wizard_frame_records PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wizard_frame_records PUBLIC wizard_frame_rules tzatlas PkgConfig::WIZARD_UI)
 
-# The frame's widgets, apart from main and the stand-ins for the screens, so that its moves can be
-# tested against screens of the test's own. Objects, not an archive: libglade finds the handlers
-# by name, and nothing else would pull their files into the program.
+# The frame's widgets, apart from main, so that its moves can be tested against screens of the
+# test's own. Objects, not an archive: libglade finds the handlers by name, and nothing else would
+# pull their files into the program.
 add_library(wizard_frame_gtk OBJECT
     ${frame_dir}/help_dialog.cpp
     ${frame_dir}/interface_trees.cpp
@@ -46,7 +46,6 @@ add_library(wizard_frame_gtk OBJECT
 )
 target_link_libraries(wizard_frame_gtk PUBLIC wizard_frame_records PkgConfig::GCONF)
 
-target_sources(deskwizard PRIVATE ${frame_dir}/screens_pending.cpp)
 target_link_libraries(deskwizard PRIVATE wizard_frame_gtk)
 
 velmora_test(wizard_frame_rules_test
