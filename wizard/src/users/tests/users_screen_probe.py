@@ -93,6 +93,9 @@ def accepted(app, folder):
                        ("Log-in name", "jack"), ("User password", PASSWORD),
                        ("Confirm user password", PASSWORD), ("Computer name", "my-host")):
         fill(app, name, text)
+    # A password shows as a row of dots, one per character typed, and never as itself.
+    for name in ("Root password", "User password"):
+        assert text_of(field(app, name)) == "\u25cf" * len(PASSWORD), name
     step(app, folder, "filled")
     press(app, "Next")
     wait_for("the review screen", lambda: field(app, "Root password") is None)
