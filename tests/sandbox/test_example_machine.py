@@ -15,7 +15,9 @@ def test_maker_builds_the_example_as_described(tmp_path):
     subprocess.run([TOP / "sandbox/make-machine", TOP / "sandbox/machines/example", folder],
                    check=True)
     blank, others = folder / "disks/c0t0d0.img", folder / "disks/c0t1d0.img"
-    assert blank.stat().st_size == others.stat().st_size == 20 << 30
+    # The blank disk is above the installer's recommended size, so that the main road has no
+    # question on it.
+    assert (blank.stat().st_size, others.stat().st_size) == (32 << 30, 20 << 30)
     assert blank.stat().st_blocks == 0, "a blank disk is all holes"
 
     dump = subprocess.run(["sfdisk", "--dump", others], capture_output=True, text=True,
@@ -31,7 +33,7 @@ def test_maker_builds_the_example_as_described(tmp_path):
     machine = velmora_sandbox.Machine(folder)
     result = machine.run(["sh", "-c", "blockdev --getsize64 /dev/rdsk/c0t0d0p0 /dev/rdsk/c0t1d0p0"])
     assert result.status == 0, result.stderr
-    assert result.stdout.split() == [str(20 << 30)] * 2
+    assert result.stdout.split() == [str(32 << 30), str(20 << 30)]
 
 
 def test_maker_refuses_an_existing_folder(tmp_path):
