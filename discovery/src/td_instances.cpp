@@ -91,7 +91,8 @@ void exempt_running_swap()
     struct vfstab pattern {};
     pattern.vfs_fstype = const_cast<char*>("swap");
     struct vfstab entry {};
-    if (getvfsany(vfstab, &entry, &pattern) == 0 && entry.vfs_special != nullptr) {
+    if (getvfsany(vfstab, &entry, &pattern) == 0 && entry.vfs_special != nullptr &&
+        entry.vfs_special[0] != '\0' && entry.vfs_special[0] != '-') {
         std::printf("found swap device %s\n", entry.vfs_special);
         td_SetExemptSwapfile(entry.vfs_special);
     }

@@ -150,10 +150,19 @@ struct FileSystem {
     bool retry = false;
 };
 
+velmora::Command mount_command(const std::string& fstype, const std::string& options,
+                               const std::string& device, const std::string& target)
+{
+    if (options.empty())
+        return velmora::Command{"/sbin/mount -F %s %s %s", fstype, device, target};
+    return velmora::Command{"/sbin/mount -F %s -o %s %s %s", fstype, options, device, target};
+}
+
 int mount_now(const FileSystem& fs, const std::string& target, bool root_mount,
               const char* failure_format)
 {
-    const int status = velmora::scout::run_mount(fs.fstype, fs.options, fs.device, target);
+    const auto command = mount_command(fs.fstype, fs.options, fs.device, target);
+    const int status = run(command);
     if (status == 0)
         return mounted(fs.device, target, root_mount);
     if (fs.retry) {
@@ -162,7 +171,7 @@ int mount_now(const FileSystem& fs, const std::string& target, bool root_mount,
         velmora::scout::clear_failed_device();
         return 0;
     }
-    tdmg.print(LS_DBGLVL_WARN, failure_format, target.c_str(), status, fs.device.c_str());
+    tdmg.print(LS_DBGLVL_WARN, failure_format, target.c_str(), status, command.c_str());
     return TD_MOUNT_FAILED;
 }
 
@@ -368,9 +377,7 @@ std::optional<std::string> below_root(const std::string& path)
 int run_mount(const std::string& fstype, const std::string& options, const std::string& device,
               const std::string& target)
 {
-    if (options.empty())
-        return run(Command{"/sbin/mount -F %s %s %s", fstype, device, target});
-    return run(Command{"/sbin/mount -F %s -o %s %s %s", fstype, options, device, target});
+    return run(mount_command(fstype, options, device, target));
 }
 
 int retry_mounts()

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -224,8 +225,18 @@ TEST(Instances, WithoutSlicesOnlyThePoolOnAWholeDiskIsFound)
     ASSERT_EQ(shell(zpool + " create -f -m none whole /dev/dsk/c0t0d0p0 >/dev/null 2>&1").status,
               0);
     ASSERT_EQ(shell(zpool + " export whole").status, 0);
+    // The running system's swap device is noted, unless its vfstab names none.
+    const std::pair<const char*, const char*> swap_lines[] = {
+        {"-none\t-\t-\tswap\t-\tno\t-\n", nullptr},
+        {"/dev/dsk/c0t0d0s1\t-\t-\tswap\t-\tno\t-\n", "/dev/dsk/c0t0d0s1"},
+    };
     int count = 0;
-    EXPECT_EQ(td_discover(TD_OBJ_OS_INSTANCE, &count), TD_ERR_NONE);
+    for (const auto& [line, exempt] : swap_lines) {
+        SCOPED_TRACE(line);
+        std::ofstream("/etc/vfstab") << "#device\tdevice\tmount\tFS\tfsck\tmount\tmount\n" << line;
+        EXPECT_EQ(td_discover(TD_OBJ_OS_INSTANCE, &count), TD_ERR_NONE);
+        EXPECT_STREQ(td_GetExemptSwapfile(), exempt);
+    }
     ASSERT_EQ(count, 1);
     ASSERT_EQ(td_get_next(TD_OBJ_OS_INSTANCE), TD_ERR_NONE);
     AttrList member{td_attributes_get(TD_OBJ_OS_INSTANCE)};
