@@ -1,9 +1,11 @@
-"""scoutcheck and scoutprobe, and their -solo builds, on a blank boot disk and a 1200 GiB disk
-whose second partition starts beyond sector 2^31."""
+"""scoutcheck and scoutprobe, and their -solo builds, on a blank boot disk, a 1200 GiB disk whose
+second partition starts beyond sector 2^31, and a labelled disk with a pool and a UFS slice."""
 
 import subprocess
 
 import pytest
+
+from test_foundrycheck import vtoc_slices
 
 HIGH_START = 2 ** 31 + 2048
 
@@ -122,3 +124,39 @@ def test_scoutprobe_dumps(disks, inside):
                                         "  No disk by that name found\n")
     assert no_slices["out"] == heading + (">>> Getting slices by disk name=c5t0d0\n>>>     0 found\n"
                                           "releasing resources...\nfinished.\n")
+
+
+def test_scoutcheck_slice_table_reads_the_label(machine, inside):
+    m = machine(disks={"c0t0d0": "4G"})
+    *made, short, verbose = inside(m, [
+        "foundrycheck -c -t f -w -d c0t0d0 && foundrycheck -c -t v -d c0t0d0 -s",
+        "mkdir -p /a/usr && newfs /dev/rdsk/c0t0d0s1 </dev/null"
+        " && mount -F ufs /dev/dsk/c0t0d0s1 /a/usr && umount /a/usr",
+        "zpool create rpool c0t0d0s0",
+        ["scoutcheck", "-s", "all", "-o", "all"],
+        ["scoutcheck", "-v", "-s", "all"],
+    ])
+    assert [r["status"] for r in made] == [0, 0, 0], made
+    table = subprocess.run(["sfdisk", "--json", str(m.image("c0t0d0"))], capture_output=True,
+                           text=True, check=True).stdout
+    start = int(table.split('"start": ')[1].split(",")[0])
+    slices = [(index, *fields) for index, fields in
+              enumerate(vtoc_slices(m.image("c0t0d0"), start)) if fields[3]]
+    assert [index for index, *_ in slices] == [0, 1, 2, 8]
+    # The pool's slice and the file system's say what holds them; the file system's keeps its last
+    # mount point, less the /a it was mounted under.
+    holders = {0: ("active_zpool", "rpool"), 1: ("fs", "ufs")}
+    mounted = {1: "/usr"}
+    names = [f"{n:4d} |{f'c0t0d0s{index}':>11}|" for n, (index, *_) in enumerate(slices, 1)]
+    rule = "-" * 45 + "\n"
+    assert short["out"] == (
+        "\nSlice discovery for all disks\n" + rule + " num |       name|           last mountpoint|\n"
+        + rule + "".join(f"{name}{mounted.get(index, ''):>26}|\n"
+                         for name, (index, *_) in zip(names, slices))
+        + rule + "\nLooking for all Brenvik instances\n")
+    rows = []
+    for name, (index, tag, flags, first, size) in zip(names, slices):
+        used_by, in_use = holders.get(index, ("- ", "- "))
+        rows.append(f"{name}{index:4d}|  {flags:02X}|  {tag:02X}|{first:10d}|{size:10d}|"
+                    f"{size >> 11:9d}|{used_by:>14}|{in_use:>11}|")
+    assert verbose["out"].splitlines()[5:-1] == rows
