@@ -78,29 +78,11 @@ ScreenDialogs dialogs()
     return answers;
 }
 
-void log_table(const char* title, const disk_partition_info* table)
-{
-    if (!table)
-        return;
-    g_debug(title, table->disk_name ? table->disk_name : "NULL");
-    for (int slot = 0; slot < OM_NUMPART; ++slot)
-        g_debug("\tPartition %d: type: %d size: %d", slot + 1, table->pinfo[slot].partition_type,
-                static_cast<int>(table->pinfo[slot].partition_size));
-}
-
 } // namespace
 
 gboolean installationdisk_validate()
 {
-    DiskTables* tables = active_tables();
-    if (tables) {
-        log_table("Original partitioning on device %s:", tables->original.get());
-        log_table("Attempting to set partitioning on device %s:", tables->proposed());
-    }
-    const bool valid = validate_disk_screen(tables, install_sizes(), dialogs());
-    if (tables && tables->proposed())
-        log_table("Proposed partitions, after adjustment by OM:", tables->proposed());
-    return valid ? TRUE : FALSE;
+    return validate_disk_screen(active_tables(), install_sizes(), dialogs()) ? TRUE : FALSE;
 }
 
 gboolean installation_disk_store_data()

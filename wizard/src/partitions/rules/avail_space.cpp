@@ -58,9 +58,18 @@ float calculate_avail_space(const BlockList& list, RowKind kind, const partition
     const float own = round_mbtogb(entry.partition_size);
     if (!may_grow(kind, entry))
         return own;
-    const float before = rounded(free_before(list, *index));
-    const float after = rounded(free_after(list, *index));
+    const std::uint64_t before_mib = free_before(list, *index);
+    const std::uint64_t after_mib = free_after(list, *index);
+    const float before = rounded(before_mib);
+    const float after = rounded(after_mib);
     const auto total = static_cast<float>(one_decimal(static_cast<double>(before) + own + after));
+    // Each side as found and as counted, beside the entry's own size and the sum so far.
+    editor_log(LogLevel::debug, "A : %d  - %f - %f - %f - %f - %f", entry.partition_id,
+               static_cast<double>(before_mib) / 1024.0, before, own,
+               static_cast<double>(entry.partition_size) / 1024.0, before + own);
+    editor_log(LogLevel::debug, "B : %d  - %f - %f - %f - %f - %f", entry.partition_id,
+               static_cast<double>(after_mib) / 1024.0, after, own,
+               static_cast<double>(entry.partition_size) / 1024.0, total);
     editor_log(LogLevel::debug, "Calc space avail : %d : %f (%f + %f + %f)", entry.partition_id,
                total, before, own, after);
     return total;

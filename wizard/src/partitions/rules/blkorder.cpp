@@ -1,5 +1,6 @@
 #include "blkorder.h"
 
+#include "debug_dumps.h"
 #include "editor_log.h"
 #include "part_types.h"
 #include "sizes.h"
@@ -297,8 +298,8 @@ partition_info* installationdisk_get_largest_free_block(bool claim, BlockList& l
             largest = &block;
     if (!largest)
         return nullptr;
-    editor_log(LogLevel::debug, "Largest Free Chunk : %u MiB at %u",
-               largest->partinfo.partition_size, largest->partinfo.partition_offset);
+    editor_log(LogLevel::debug, "Largest Free Chunk :");
+    print_partinfo(static_cast<int>(largest - list.data()), &largest->partinfo, true);
     if (claim && entry) {
         largest->displayed = 1;
         largest->partinfo.partition_id = entry->partition_id;

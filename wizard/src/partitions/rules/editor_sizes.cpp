@@ -1,8 +1,10 @@
 // What a new size in a row's spinner does: the space it gains or gives up comes from or goes to
 // the free blocks around it, never another partition.
+#include "debug_dumps.h"
 #include "editor.h"
 #include "editor_log.h"
 #include "part_types.h"
+#include "size_text.h"
 #include "sizes.h"
 
 #include <cmath>
@@ -36,6 +38,14 @@ float exchange(Block& block, float diff)
     return 0;
 }
 
+// The row as the change left it, for the log.
+void log_size_change(const char* kind, int index, const Row& row, const partition_info& entry)
+{
+    print_from_parts(true, kind, index, &entry, row.spinner.value, 0, 0);
+    print_from_parts(false, kind, index, &entry, row.spinner.value, sizegb_of(entry.partition_size),
+                     static_cast<float>(size_text_value(row.avail)));
+}
+
 } // namespace
 
 void Editor::primary_partition_spinner_value_changed(int index, double value)
@@ -63,6 +73,7 @@ void Editor::primary_partition_spinner_value_changed(int index, double value)
         update_extended_partition(index, diff);
         logical_update_avail_space();
     }
+    log_size_change("Primary", index, row, *entry);
 }
 
 // The block that took or gave the last of the change: an entry's block tells its entry, a gap
@@ -102,7 +113,7 @@ float Editor::primary_walk_forward(std::size_t at, const partition_info& entry, 
             installationdisk_blkorder_remove(true, list, next);
             continue;
         }
-        update_partinfo_from_blkorder(true, block, table());
+        settle_primary_block(block, entry, diff, "before");
         ++next;
     }
     return diff;
@@ -126,7 +137,7 @@ float Editor::primary_walk_backward(std::size_t at, const partition_info& entry,
         if (is_gap(block))
             installationdisk_blkorder_remove(true, list, before);
         else
-            update_partinfo_from_blkorder(true, block, table());
+            settle_primary_block(block, entry, diff, "after");
     }
     return diff;
 }
@@ -265,6 +276,7 @@ void Editor::logical_partition_spinner_value_changed(int index, std::size_t posi
                    logical.orderindex + 1);
         return;
     }
+    const int id = entry->partition_id;
     const auto diff = static_cast<float>(logical.spinner.value - sizegb_of(entry->partition_size));
     logical.sizechanged = 1;
     hold_room(logical_list(), *entry);
@@ -275,6 +287,18 @@ void Editor::logical_partition_spinner_value_changed(int index, std::size_t posi
     update_disk_partitions_from_ui();
     held_room_ = {};
     logical_update_avail_space();
+    log_logical_size_change(index, id);
+}
+
+// Space taken from the rows before it moves the changed partition to another slot and row.
+void Editor::log_logical_size_change(int index, int id) const
+{
+    const partition_info* entry = part_by_id(table(), id);
+    if (!entry)
+        return;
+    for (const LogicalRow& logical : rows[static_cast<std::size_t>(index)].logicals)
+        if (logical.orderindex + 1 == entry->partition_order)
+            log_size_change("Logical", logical.orderindex, logical, *entry);
 }
 
 void Editor::update_logical_unused_partition_size_from_ui(int index, std::size_t position,

@@ -1,5 +1,6 @@
 #include "leave_screen.h"
 
+#include "debug_dumps.h"
 #include "editor_log.h"
 
 namespace velmora::partitions {
@@ -35,6 +36,9 @@ bool validate_disk_screen(DiskTables* active, const InstallSizes& sizes,
             return true;
         dialogs.review();
         editor_log(LogLevel::debug, "Cancel selected reviewing proposed layout :");
+        print_partinfos(-1, active->disk, *active->modified);
+        print_blkorder(*active->disk, &active->modified_lists.primary,
+                       &active->modified_lists.logical);
         return false;
     case LayoutAnswer::accepted:
         break;

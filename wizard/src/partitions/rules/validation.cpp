@@ -1,5 +1,6 @@
 #include "validation.h"
 
+#include "debug_dumps.h"
 #include "editor_log.h"
 #include "part_types.h"
 #include "sizes.h"
@@ -186,6 +187,15 @@ void ask_as_before(disk_partition_info& request, const DiskTables& active)
     }
 }
 
+void log_sizes(const char* title, const disk_partition_info& table)
+{
+    editor_log(LogLevel::debug, title, table.disk_name ? table.disk_name : "NULL");
+    for (int slot = 0; slot < OM_NUMPART; ++slot)
+        editor_log(LogLevel::debug, "\tPartition %d: type: %d size: %d", slot + 1,
+                   table.pinfo[slot].partition_type,
+                   static_cast<int>(table.pinfo[slot].partition_size));
+}
+
 void log_entries(const char* title, const disk_partition_info& table)
 {
     editor_log(LogLevel::debug, title, table.disk_name ? table.disk_name : "NULL");
@@ -288,6 +298,9 @@ Laid lay_out_proposed(DiskTables& active)
     disk_partition_info* proposed = active.proposed();
     if (!proposed)
         return {LayoutAnswer::refused, OM_INVALID_DISK_PARTITION};
+    if (active.original)
+        log_sizes("Original partitioning on device %s:", *active.original);
+    log_sizes("Attempting to set partitioning on device %s:", *proposed);
     Table collapsed =
         collapse_partitions(*proposed, active.readable() && !active.whole_disk ? &active : nullptr);
     if (!collapsed)
@@ -296,6 +309,8 @@ Laid lay_out_proposed(DiskTables& active)
         ask_as_before(*collapsed, active);
     log_entries("Before attempting to collapse partitioning on device %s:", *proposed);
     log_entries("After attempting to collapse partitioning on device %s:", *collapsed);
+    editor_log(LogLevel::debug, "Partinfos before om_validate");
+    print_partinfos(-1, active.disk, *collapsed);
     Table received =
         adopt_table(om_validate_and_resize_disk_partitions(0, collapsed.get(), OM_RESIZE_BY_ORDER));
     if (!received) {
@@ -308,6 +323,8 @@ Laid lay_out_proposed(DiskTables& active)
         active.defaults = std::move(received);
         return {LayoutAnswer::accepted, 0};
     }
+    if (active.original)
+        print_orig_vs_modified(active.disk, *active.original, *proposed);
     const bool adjusted = sizes_adjusted(*collapsed, *received);
     for (int id = 1; id <= OM_NUMPART; ++id)
         if (const partition_info* kept = part_by_id(*received, id); !kept || is_unused(*kept))
@@ -315,6 +332,7 @@ Laid lay_out_proposed(DiskTables& active)
     active.last_layout = copy_table(*received);
     active.last_request = std::move(collapsed);
     active.modified = std::move(received);
+    log_sizes("Proposed partitions, after adjustment by OM:", *active.modified);
     return {adjusted ? LayoutAnswer::adjusted : LayoutAnswer::accepted, 0};
 }
 

@@ -11,15 +11,18 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace partitions_test {
 namespace {
 
 using namespace velmora::partitions;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr std::uint32_t disk_mib = 102400;
 
@@ -296,6 +299,69 @@ TEST_F(Dumps, ShowTheWholeSectorCountOfALargeDisk)
     const disk_info disk = a_disk_of(2097151, 6442450944);
     print_blkorder(disk, nullptr, nullptr);
     EXPECT_THAT(lines, ::testing::Contains("  SecSize : 6442450944"));
+}
+
+// The log follows a size change from its row to the table the orchestrator is handed.
+class TraceLines : public DiskScreen {
+protected:
+    std::vector<std::string> lines;
+    void SetUp() override
+    {
+        DiskScreen::SetUp();
+        set_log_sink([this](LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override
+    {
+        set_log_sink(nullptr);
+        DiskScreen::TearDown();
+    }
+    // Where the first line with this text is; past the end when there is none.
+    std::ptrdiff_t at(const std::string& text) const
+    {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    }
+    bool has_row_starting(const std::string& start) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.starts_with(start); });
+    }
+};
+
+TEST_F(TraceLines, ShowTheSizeChangeAndWhatTheOrchestratorIsAsked)
+{
+    disk("c0d0", Entries{"p1 07 2048+125827072*", "p2 BF 125829120+83886080"});
+    finish_discovery();
+    Wizard wizard;
+    run_steps(wizard, "2=30.0");
+    EXPECT_TRUE(has_row_starting("  Primary :   1 :   30720 :   30.00 :   30.00 : "));
+    lines.clear();
+    EXPECT_EQ(run_steps(wizard, "Next"), Left::moved_on);
+    const auto dump = at("Partinfos before om_validate");
+    ASSERT_LT(dump + 2, static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_EQ(lines[static_cast<std::size_t>(dump) + 2], "Disk Name : c0d0");
+    EXPECT_LT(at("Original partitioning on device c0d0:"),
+              at("Before attempting to collapse partitioning on device c0d0:"));
+    EXPECT_LT(at("After attempting to collapse partitioning on device c0d0:"), dump);
+    EXPECT_LT(dump, at("Comparing Orig to Modified Partitions : (only changes output)"));
+    EXPECT_LT(at("Comparing Orig to Modified Partitions : (only changes output)"),
+              at("Comparing partitioning requisition....."));
+    EXPECT_LT(at("Comparing partitioning requisition....."),
+              at("Proposed partitions, after adjustment by OM:"));
+    EXPECT_THAT(lines, Contains(HasSubstr("Compare DONE (")));
+    EXPECT_THAT(lines, Not(Contains("Compare DONE (0 diffs found)\n")));
+}
+
+// Growing into the free row before it moves the partition to the first slot and row.
+TEST_F(TraceLines, FollowALogicalPartitionThatMovedUp)
+{
+    disk("c0d0",
+         Entries{"p1 07 2048+20971520", "p2 05 20973568+62914560", "p5 07 41947136+20971520"});
+    finish_discovery();
+    Wizard wizard;
+    ASSERT_EQ(wizard.editor.rows[1].logicals.size(), 3U);
+    run_steps(wizard, "L2:BF, L2=30.0");
+    ASSERT_EQ(wizard.editor.rows[1].logicals.size(), 1U);
+    EXPECT_TRUE(has_row_starting("  Logical :   4 :   30720 :   30.00 :   30.00 : "));
 }
 
 // A refusal by the orchestrator leaves the table as the rows show it, so that editing goes on.
