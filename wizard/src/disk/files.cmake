@@ -33,4 +33,5 @@ target_compile_definitions(wizard_disk_rules_test PRIVATE
     DISK_TEST_LOCALES="${CMAKE_BINARY_DIR}/host/locales/locale")
 
 # The screen in the real wizard, in the sandbox, driven as a user would.
-velmora_pytest(wizard disk/tests/test_disk_screen.py)
+velmora_pytest(wizard disk/tests/test_disk_screen.py
+    ENVIRONMENT "MAKE_INSTALLED_ROOT=$<TARGET_FILE:make_installed_root>")

@@ -1,6 +1,9 @@
 """The disk screen as a user meets it: the disks with their sizes and statuses, a disk too small
-for the system, a machine without disks, the keyboard, a locale with a decimal comma, and Back
-from the time zone screen. Run inside the sandbox by wizard_driver; see test_disk_screen.py."""
+for the system, a machine without disks, the keyboard, a locale with a decimal comma, Back
+from the time zone screen, and an installed system named in its disk's tooltip. Run inside the
+sandbox by wizard_driver; see test_disk_screen.py."""
+
+import subprocess
 
 from wizard_driver import wait_until
 
@@ -10,6 +13,8 @@ TIMEZONE_SUBTITLE = ("Select a city near you on the map or set your time zone be
                      "then set the date and time.")
 WHOLE_DISK = "Use the whole disk"
 PARTITION = "Partition the disk"
+# The release name that the orchestrator gives the system on c0t0d0s0 laid by make_installed_root.
+INSTALLED_RELEASE = "Brenvik Tessaly snv_11  (S0)"
 
 
 def radio_buttons(wizard):
@@ -155,3 +160,39 @@ def back_from_the_time_zone(wizard):
     wizard.screenshot("back")
     assert selected(wizard, disk_buttons(wizard)["c0t0d0"])
     assert not selected(wizard, wizard.find(WHOLE_DISK, "radio button"))
+
+
+def hidden_radio(wizard, name):
+    """The radio button of that name, shown or not."""
+    return next(iter(wizard.find_all(name, "radio button", showing=False)), None)
+
+
+def tooltip_showing(wizard):
+    """Whether a tooltip window is mapped: GTK keeps tooltips out of the accessible tree."""
+    def output(*words):
+        return subprocess.run(words, env=wizard.env, capture_output=True, text=True).stdout
+
+    windows = output("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "")
+    return any("_NET_WM_WINDOW_TYPE_TOOLTIP" in output("xprop", "-id", window,
+                                                       "_NET_WM_WINDOW_TYPE")
+               for window in windows.split())
+
+
+def installed_release(wizard):
+    """c0t0d0 holds an installed system of release 11 that can be upgraded."""
+    on_the_disk_screen(wizard)
+    button = wait_until(lambda: disk_buttons(wizard).get("c0t0d0"), "the disk button of c0t0d0")
+    assert button.description.endswith(
+        f"Device: c0t0d0\nBoot device: Yes\n{INSTALLED_RELEASE}"), button.description
+
+    # The upgrade screen, hidden, has a radio for it, which can be chosen.
+    radio = wait_until(lambda: hidden_radio(wizard, INSTALLED_RELEASE), "the release's radio")
+    assert sensitive(wizard, radio)
+
+    # The tooltip, as the pointer resting on the button shows it.
+    x, y, width, height = wizard.extents(button)
+    # GTK shows it on motion inside the button, so the pointer enters and then moves once.
+    wizard.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2))
+    wizard.xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2 + 1))
+    wait_until(lambda: tooltip_showing(wizard), "the tooltip")
+    wizard.screenshot("installed_release")

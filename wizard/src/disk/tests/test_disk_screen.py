@@ -1,6 +1,7 @@
 """The disk screen in the real wizard, on machines in the sandbox, driven through accessible
 names with real pointer and keys: the disks with their sizes and statuses, a disk too small for
-the system, a machine without disks, the keyboard, a decimal comma and Back."""
+the system, a machine without disks, the keyboard, a decimal comma, Back, and an installed system
+named in its disk's tooltip."""
 
 import os
 import pathlib
@@ -17,6 +18,8 @@ from wizard_driver import criticals, drive, install_log  # noqa: E402
 from xserver import LIVE_GTKRC  # noqa: E402
 
 SCENARIOS = HERE / "disk_scenarios.py"
+# The program that lays an installed system onto c0t0d0, where the machine has it.
+MAKER_INSIDE = "usr/lib/velmora/tests/make_installed_root"
 # 20 GiB with one NTFS partition of 2 GiB: a table the screen can keep.
 WINDOWS = "label: dos\nstart=2048, size=4194304, type=7\n"
 
@@ -59,3 +62,13 @@ def test_coming_back_shows_the_layout_the_orchestrator_made(machine):
     log = install_log(m)
     assert log.count("Before attempting to restore partitioning on device c0t0d0:") == 1
     assert log.count("After attempting to restore partitioning on device c0t0d0:") == 1
+
+
+def test_tooltip_names_the_installed_release(machine):
+    m = machine(disks={"c0t0d0": "40G"})
+    maker = m.folder / "root" / MAKER_INSIDE
+    maker.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy(os.environ["MAKE_INSTALLED_ROOT"], maker)
+    made = m.run([f"/{MAKER_INSIDE}"])
+    assert made.status == 0, made.stdout + made.stderr
+    run(m, "installed_release")
