@@ -72,6 +72,7 @@ velmora_test(wizard_frame_gtk_test
     SOURCES
         ${frame_dir}/tests/fake_screens.cpp
         ${frame_dir}/tests/navigation_test.cpp
+        ${frame_dir}/tests/startup_test.cpp
         ${frame_dir}/tests/text_view_test.cpp
     LINK wizard_frame_gtk)
 target_compile_definitions(wizard_frame_gtk_test PRIVATE DESKWIZARD_SHARE="${DESKWIZARD_SHARE}")

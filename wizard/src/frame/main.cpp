@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    hold_start_signal();
     bind_message_domain();
     gui_error_logging_init("deskwizard");
     gtk_init(&argc, &argv);

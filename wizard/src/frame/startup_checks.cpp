@@ -11,6 +11,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,7 @@ struct {
     volatile sig_atomic_t waitforsignal = 0;
     gboolean wait_option = FALSE;
     gchar** remaining = nullptr;
+    sigset_t unblocked{}; // the signal mask the wizard was started with
 } startup;
 
 void catch_sigusr(int /*signal*/)
@@ -87,22 +89,29 @@ void start_target_discovery()
     }
 }
 
-void wait_for_start_signal()
+void hold_start_signal()
 {
-    // SIGUSR1 stays blocked between the test of the flag and the wait, so that a signal sent
-    // in between ends the wait instead of being missed.
+    // Every thread that GTK and discovery start inherits the block, so that the signal can only
+    // reach the thread that waits for it; one sent before the wait stays pending until then.
     sigset_t usr1;
-    sigset_t previous;
     sigemptyset(&usr1);
     sigaddset(&usr1, SIGUSR1);
-    sigprocmask(SIG_BLOCK, &usr1, &previous);
+    pthread_sigmask(SIG_BLOCK, &usr1, &startup.unblocked);
+}
+
+void wait_for_start_signal()
+{
     struct sigaction action = {};
     action.sa_handler = catch_sigusr;
     sigemptyset(&action.sa_mask);
+    // A later signal must not cut short a read or a wait of the running wizard.
+    action.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &action, nullptr);
-    sigset_t waiting = previous;
+    // SIGUSR1 stays blocked between the test of the flag and the wait, so that a signal sent
+    // in between ends the wait instead of being missed.
+    sigset_t waiting = startup.unblocked;
     sigdelset(&waiting, SIGUSR1);
     while (startup.waitforsignal == 1)
         sigsuspend(&waiting);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    pthread_sigmask(SIG_SETMASK, &startup.unblocked, nullptr);
 }

@@ -2,6 +2,8 @@
 
 // The steps of the wizard's start-up, in the order main takes them.
 
+// Keeps SIGUSR1 for the start-up wait alone; the first step, before any thread starts.
+void hold_start_signal();
 // Message domain and the locale of every category, from the environment.
 void bind_message_domain();
 // GTK's options first, then the wizard's own; remembers whether to wait for SIGUSR1.
