@@ -6,6 +6,7 @@
 #include "finish/install_log.h"
 #include "frame/help_dialog.h"
 #include "frame/main_window.h"
+#include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "frame/window_graphics.h"
 
@@ -149,11 +150,7 @@ gboolean dialog_visible(const LogDialog& log)
 
 void failure_window_init()
 {
-    if (MainWindow.failurewindowxml == nullptr) {
-        g_warning("Failed to access Failure Window.");
-        std::exit(missing_tree_status);
-    }
-    glade_xml_signal_autoconnect(MainWindow.failurewindowxml);
+    bind_screen_tree(MainWindow.failurewindowxml, "Failed to access Failure Window.");
     auto& screens = MainWindow.finish;
     screens.failurelogxml = nullptr;
     screens.failurewindowtable = nullptr;

@@ -2,6 +2,7 @@
 
 #include "help_dialog.h"
 #include "main_window.h"
+#include "screen_tree.h"
 #include "screens.h"
 #include "startup_steps.h"
 
@@ -115,4 +116,13 @@ void fetch_main_window_widgets()
         g_signal_connect(MainWindow.helpclosebutton, "clicked", G_CALLBACK(help_dialog_hide),
                          MainWindow.helpdialog);
     }
+}
+
+void bind_screen_tree(GladeXML* tree, const char* missing_warning)
+{
+    if (!tree) {
+        g_warning("%s", missing_warning);
+        std::exit(refused_status);
+    }
+    glade_xml_signal_autoconnect(tree);
 }

@@ -7,6 +7,7 @@
 #include "frame/main_window.h"
 #include "frame/navigation.h"
 #include "frame/precondition.h"
+#include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "frame/wrappers.h"
 #include "installing/install_list.h"
@@ -16,14 +17,12 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <clocale>
-#include <cstdlib>
 
 namespace {
 
 using velmora::installing::ProgressState;
 using velmora::installing::text_of;
 
-constexpr int missing_tree_status = 255;
 constexpr guint poll_period_ms = 2000;
 constexpr double slide_seconds = 60.0;
 constexpr const char* slides_folder = DESKWIZARD_DATA_DIR "installmessages";
@@ -144,11 +143,7 @@ void move_on()
 
 void installation_window_init()
 {
-    if (MainWindow.installationwindowxml == nullptr) {
-        g_warning("Failed to access Install Progress Window.");
-        std::exit(missing_tree_status);
-    }
-    glade_xml_signal_autoconnect(MainWindow.installationwindowxml);
+    bind_screen_tree(MainWindow.installationwindowxml, "Failed to access Install Progress Window.");
     auto& screen = MainWindow.installing;
     screen.installationwindowtable = nullptr;
     screen.installationframe = nullptr;

@@ -1,16 +1,14 @@
 // Building the users screen: its handlers at start-up, its widgets on the first entry.
 
 #include "frame/main_window.h"
+#include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "users/users_screen.h"
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 namespace {
-
-constexpr int tree_missing_status = 255;
 
 using Member = GtkWidget* UsersScreen::*;
 
@@ -75,11 +73,7 @@ void block_pasting(UsersScreen& screen)
 
 void users_window_init()
 {
-    if (MainWindow.userswindowxml == nullptr) {
-        g_warning("Failed to access Users Window.");
-        std::exit(tree_missing_status);
-    }
-    glade_xml_signal_autoconnect(MainWindow.userswindowxml);
+    bind_screen_tree(MainWindow.userswindowxml, "Failed to access Users Window.");
     MainWindow.users = UsersScreen{};
 
     auto& profile = InstallationProfile;

@@ -5,6 +5,7 @@
 #include "frame/help_dialog.h"
 #include "frame/main_window.h"
 #include "frame/prompt_dialog.h"
+#include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "frame/window_graphics.h"
 #include "frame/wrappers.h"
@@ -14,8 +15,6 @@
 #include "welcome/review_lines.h"
 
 #include <glib/gi18n.h>
-
-#include <cstdlib>
 
 const char ConfirmSectionDetailMarkup[] =
     "<span font_desc=\"Arial Bold\">&#8226; </span><span font_desc=\"Arial\">%s</span>";
@@ -28,7 +27,6 @@ using velmora::installing::text_of;
 
 using velmora::welcome::ReviewSection;
 
-constexpr int missing_tree_status = 255;
 constexpr int line_spacing = 5;
 constexpr int text_padding = 10;
 constexpr guint16 full = 65535;
@@ -183,11 +181,7 @@ void load_license_dialog()
 
 void confirmation_window_init()
 {
-    if (MainWindow.confirmationwindowxml == nullptr) {
-        g_warning("Failed to access Confirmation Window.");
-        std::exit(missing_tree_status);
-    }
-    glade_xml_signal_autoconnect(MainWindow.confirmationwindowxml);
+    bind_screen_tree(MainWindow.confirmationwindowxml, "Failed to access Confirmation Window.");
     MainWindow.review = ReviewScreen{};
 }
 
