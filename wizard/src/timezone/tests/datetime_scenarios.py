@@ -103,6 +103,34 @@ def next_sets_zone_and_clock(wizard):
     screen.close()
 
 
+def fields_refuse_and_keep_the_day_in_its_month(wizard):
+    screen = Screen(wizard)
+
+    def enter(mnemonic, text, field, value):
+        wizard.key(mnemonic, "ctrl+a", "BackSpace")
+        wizard.type(text)
+        wizard.key("Tab")
+        return wait_until(lambda: (s := screen.state())[field] == value and s, f"{field} {value}")
+
+    # Typing stops at the digit that would pass the field's bound or make a third digit, and a
+    # letter never enters: 15 is no month, 123 leaves 12, and x9 leaves 9.
+    for mnemonic, text, field, value in (("alt+m", "15", "month", "1"),
+                                         ("alt+m", "123", "month", "12"),
+                                         ("alt+d", "x9", "day", "9")):
+        enter(mnemonic, text, field, value)
+    # The day stays within the month shown: a leap day leaves with its leap year, and the 31st
+    # with a month of 31 days.
+    enter("alt+y", "2024", "year", "2024")
+    enter("alt+m", "2", "month", "2")
+    enter("alt+d", "29", "day", "29")
+    assert enter("alt+y", "2025", "year", "2025")["day"] == "28"
+    enter("alt+m", "1", "month", "1")
+    enter("alt+d", "31", "day", "31")
+    assert enter("alt+m", "4", "month", "4")["day"] == "30"
+    screen.shoot("datetime-fields")
+    screen.close()
+
+
 def clock_carries_into_the_hour(wizard):
     screen = Screen(wizard)
     wizard.key("alt+o", "ctrl+a")

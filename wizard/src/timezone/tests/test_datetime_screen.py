@@ -53,6 +53,13 @@ def test_next_sets_the_zone_and_the_clock_from_the_fields(machine):
     assert result.status == 0, result.report
 
 
+def test_the_fields_refuse_what_no_date_can_hold_and_keep_the_day_in_its_month(machine):
+    m = screen_machine(machine)
+    result = drive(m, SCENARIOS, "fields_refuse_and_keep_the_day_in_its_month")
+    keep_screenshots(m)
+    assert result.status == 0, result.report
+
+
 def test_the_clock_carries_the_shown_minute_into_the_hour_and_the_date(machine):
     m = screen_machine(machine)
     result = drive(m, SCENARIOS, "clock_carries_into_the_hour")
