@@ -48,3 +48,5 @@ target_sources(deskwizard PRIVATE
 
 # The rows in the real wizard, inside the sandbox, under a private X server.
 velmora_pytest(wizard partitions/tests/test_partition_editor.py)
+# The editor's rows taken through an installation and the disk read back outside.
+velmora_pytest(wizard partitions/tests/test_editor_install.py)
