@@ -125,9 +125,26 @@ def review_follows_the_choices_and_guards_install(wizard):
     wait_until(lambda: not wizard.is_sensitive("Install", "push button"), "the label to untick")
 
 
+# The choices of the whole installation, which the test reads back from the installed disk.
+LANGUAGE = "French"
+ACCOUNT = (("Full name", "Ann Example", "text"), ("Log-in name", "ann", "text"),
+           ("User password", "ann-sails-2", "password text"),
+           ("Confirm user password", "ann-sails-2", "password text"),
+           ("Computer name", "velhost", "text"))
+
+
 def install_to_the_end(wizard):
-    process = to_users(wizard)
+    process = wizard.start()
+    wizard.wait_showing(WINDOW, "frame")
+    wizard.wait_showing("Welcome", "label")
+    for _ in range(3):
+        wizard.click("Next", "push button")
+    wizard.click(LANGUAGE, "table cell")
+    wizard.click("Next", "push button")
+    wizard.wait_showing("Root account", "label")
     set_root_password(wizard)
+    for field, text, role in ACCOUNT:
+        fill(wizard, field, text, role)
     to_review(wizard)
     wizard.click("I accept the terms of the license agreement", "check box")
     wizard.click("Install", "push button")

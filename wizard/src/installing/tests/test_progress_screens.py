@@ -9,7 +9,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 TOP = HERE.parents[3]
 sys.path.insert(0, str(TOP / "tests" / "support"))
 sys.path.insert(0, str(TOP / "wizard" / "tests"))
+sys.path.insert(0, str(TOP / "tests" / "orchestrator_install"))
 
+import test_install as installed  # noqa: E402  reading an installed disk back
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
 from wizard_driver import criticals, drive  # noqa: E402
 
@@ -57,7 +59,19 @@ def test_install_to_the_finished_screen(machine):
     run(m, "install_to_the_end")
     assert criticals(m) == []
     log = (m.folder / "install_log").read_text(errors="replace")
-    assert "sail-away-1" not in log
+    assert "sail-away-1" not in log and "ann-sails-2" not in log
+
+    # What the user chose is on the disk, read in a later run with the pool imported.
+    back = installed.inside(m, installed.READ_BACK)
+    assert installed.values(back, "bootfs") == ["rpool/ROOT/velmora"]
+    assert installed.values(back, "state") == ["ready"]
+    files = installed.values(back, "file")
+    assert "LANG=fr_FR.UTF-8" in files and "velhost" in files
+    assert installed.values(back, "passwd")[0].split(":")[4] == "Ann Example"
+    shadow = dict(line.split(":")[:2] for line in installed.values(back, "shadow"))
+    assert installed.verifies("sail-away-1", shadow["root"])
+    assert installed.verifies("ann-sails-2", shadow["ann"])
+    assert {".profile", ".bashrc"} <= set(installed.values(back, "home"))
 
 
 def test_failed_installation_with_a_moved_log(machine):
