@@ -12,11 +12,23 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <random>
 
 namespace velmora::sandbox {
 namespace {
 
-constexpr int attach_attempts = 64;
+// Loop devices belong to the whole machine: sandboxes that start together are offered the same
+// free number, and all but one lose it. The losers step back for a moment of their own length,
+// so that they stop colliding, and give up only after a long while.
+constexpr int attach_attempts = 2000;
+constexpr long longest_pause_ns = 4'000'000;
+
+void step_back(std::minstd_rand& chance)
+{
+    const timespec pause{0, std::uniform_int_distribution<long>{0, longest_pause_ns}(chance)};
+    nanosleep(&pause, nullptr);
+}
 
 loop_config configuration(int image_fd, const DeviceExtent& extent, const std::string& label)
 {
@@ -60,6 +72,7 @@ UniqueFd LoopControl::open_by_number(int index, dev_t& number) const
 LoopDevice LoopControl::attach(int image_fd, const DeviceExtent& extent, const std::string& label)
 {
     const auto config = configuration(image_fd, extent, label);
+    std::minstd_rand chance{std::random_device{}()};
     for (int attempt = 0; attempt < attach_attempts; ++attempt) {
         const int index = ioctl(control_.get(), LOOP_CTL_GET_FREE);
         if (index < 0)
@@ -70,6 +83,7 @@ LoopDevice LoopControl::attach(int image_fd, const DeviceExtent& extent, const s
             return device;
         if (errno != EBUSY)
             fail_with_errno("cannot bind loop device " + std::to_string(index) + " to " + label);
+        step_back(chance);
     }
     throw Failure("every free loop device was taken by others first, " +
                   std::to_string(attach_attempts) + " times");
