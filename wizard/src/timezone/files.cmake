@@ -49,5 +49,5 @@ target_include_directories(datetime-screen-driver PRIVATE ${CMAKE_CURRENT_SOURCE
 target_link_libraries(datetime-screen-driver PRIVATE wizard_timezone_rules hostclock tzatlas maestral
                       chronicle PkgConfig::WIZARD_UI)
 target_link_options(datetime-screen-driver PRIVATE -rdynamic)
-velmora_pytest(wizard timezone/tests/test_datetime_screen.py
+velmora_pytest(wizard timezone/tests/test_datetime_screen.py WORKERS 3
     ENVIRONMENT "DATETIME_SCREEN_DRIVER=$<TARGET_FILE:datetime-screen-driver>")

@@ -6,6 +6,8 @@ import pathlib
 import shutil
 import sys
 
+import pytest
+
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[2] / "tests"))
 sys.path.insert(0, str(HERE.parents[3] / "tests" / "support"))
@@ -33,57 +35,25 @@ def keep_screenshots(m):
         shutil.copy2(picture, target / picture.name)
 
 
-def test_clicks_on_cities_select_their_zones(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "clicks_select_cities")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
+# The screen on its own, one scenario each: the scenario's name says what it shows; a zone is the
+# live system's own before the screen starts.
+SCREEN_SCENARIOS = [
+    ("clicks_select_cities", None),
+    ("exact_system_zone_is_chosen", "America/Bahia"),
+    ("next_sets_zone_and_clock", None),
+    ("fields_refuse_and_keep_the_day_in_its_month", None),
+    ("clock_carries_into_the_hour", None),
+    ("clicks_off_cities_zoom", None),
+    ("twelve_hour_clock_on_entry_and_next", None),
+    ("no_region_is_refused", None),
+]
 
 
-def test_the_system_zone_is_chosen_by_its_exact_name(machine):
-    m = screen_machine(machine, zone="America/Bahia")
-    result = drive(m, SCENARIOS, "exact_system_zone_is_chosen")
-    assert result.status == 0, result.report
-
-
-def test_next_sets_the_zone_and_the_clock_from_the_fields(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "next_sets_zone_and_clock")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
-
-
-def test_the_fields_refuse_what_no_date_can_hold_and_keep_the_day_in_its_month(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "fields_refuse_and_keep_the_day_in_its_month")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
-
-
-def test_the_clock_carries_the_shown_minute_into_the_hour_and_the_date(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "clock_carries_into_the_hour")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
-
-
-def test_clicks_off_the_cities_zoom_in_and_a_right_click_zooms_out(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "clicks_off_cities_zoom")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
-
-
-def test_a_twelve_hour_clock_shows_the_right_half_of_the_day_and_sets_the_clock(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "twelve_hour_clock_on_entry_and_next")
-    keep_screenshots(m)
-    assert result.status == 0, result.report
-
-
-def test_next_without_a_region_is_refused(machine):
-    m = screen_machine(machine)
-    result = drive(m, SCENARIOS, "no_region_is_refused")
+@pytest.mark.parametrize("scenario, zone", SCREEN_SCENARIOS,
+                         ids=[scenario for scenario, _ in SCREEN_SCENARIOS])
+def test_the_screen_on_its_own(machine, scenario, zone):
+    m = screen_machine(machine, zone=zone)
+    result = drive(m, SCENARIOS, scenario)
     keep_screenshots(m)
     assert result.status == 0, result.report
 
