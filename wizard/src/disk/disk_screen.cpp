@@ -18,15 +18,10 @@ namespace {
 constexpr guint monitor_period_ms = 200;
 constexpr gint scanning_spacing = 12;
 
-GtkWidget* widget(const char* name)
-{
-    return glade_xml_get_widget(MainWindow.installationdiskwindowxml, name);
-}
-
 GtkWidget* row_widget(const char* part, int row)
 {
     gchar* name = g_strdup_printf("partition%d%s", row, part);
-    GtkWidget* found = widget(name);
+    GtkWidget* found = disk_screen_widget(name);
     g_free(name);
     return found;
 }
@@ -34,24 +29,24 @@ GtkWidget* row_widget(const char* part, int row)
 void take_widgets()
 {
     auto& disk = MainWindow.disk;
-    disk.diskselectiontoplevel = widget("diskselectiontoplevel");
-    disk.custompartitioningvbox = widget("custompartitioningvbox");
-    disk.disksviewport = widget("disksviewport");
-    disk.diskselectionhscrollbar = widget("diskselectionhscrollbar");
-    disk.diskerrorimage = widget("diskerrorimage");
-    disk.diskwarningimage = widget("diskwarningimage");
-    disk.diskstatuslabel = widget("diskstatuslabel");
-    disk.diskwarninghbox = widget("diskwarninghbox");
+    disk.diskselectiontoplevel = disk_screen_widget("diskselectiontoplevel");
+    disk.custompartitioningvbox = disk_screen_widget("custompartitioningvbox");
+    disk.disksviewport = disk_screen_widget("disksviewport");
+    disk.diskselectionhscrollbar = disk_screen_widget("diskselectionhscrollbar");
+    disk.diskerrorimage = disk_screen_widget("diskerrorimage");
+    disk.diskwarningimage = disk_screen_widget("diskwarningimage");
+    disk.diskstatuslabel = disk_screen_widget("diskstatuslabel");
+    disk.diskwarninghbox = disk_screen_widget("diskwarninghbox");
     for (int row = 0; row < disk_primary_rows; ++row) {
         disk.partitioncombo[row] = row_widget("combo", row);
         disk.partitionspin[row] = row_widget("spinner", row);
         disk.partitionwarningbox[row] = row_widget("warninghbox", row);
         disk.partitionavail[row] = row_widget("avail", row);
     }
-    disk.fdiskresetbutton = widget("fdiskresetbutton");
-    disk.fdiskscrolledwindow = widget("fdiskscrolledwindow");
-    disk.fdiskviewport = widget("fdiskviewport");
-    disk.fdisktable = widget("fdisktable");
+    disk.fdiskresetbutton = disk_screen_widget("fdiskresetbutton");
+    disk.fdiskscrolledwindow = disk_screen_widget("fdiskscrolledwindow");
+    disk.fdiskviewport = disk_screen_widget("fdiskviewport");
+    disk.fdisktable = disk_screen_widget("fdisktable");
 }
 
 void show_size_advice()
@@ -94,7 +89,7 @@ void place_screen()
                        TRUE, 0);
     paint_white(disk.disksviewport);
     paint_white(disk.fdiskviewport);
-    gtk_widget_hide(widget("partitioningvbox"));
+    gtk_widget_hide(disk_screen_widget("partitioningvbox"));
     gtk_widget_hide(disk.custompartitioningvbox);
 }
 
@@ -110,6 +105,11 @@ void couple_scrollbar()
 }
 
 } // namespace
+
+GtkWidget* disk_screen_widget(const char* name)
+{
+    return glade_xml_get_widget(MainWindow.installationdiskwindowxml, name);
+}
 
 void installationdisk_xml_init()
 {

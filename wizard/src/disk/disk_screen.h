@@ -7,6 +7,9 @@
 
 #include <gtk/gtk.h>
 
+// The widget of that name in the disk screen's interface tree.
+GtkWidget* disk_screen_widget(const char* name);
+
 // Whether the last milestone of target discovery has reported 100 percent.
 gboolean target_discovery_done();
 

@@ -14,14 +14,9 @@ using namespace velmora::disk;
 
 namespace {
 
-GtkWidget* widget(const char* name)
-{
-    return glade_xml_get_widget(MainWindow.installationdiskwindowxml, name);
-}
-
 gboolean radio_active(const char* name)
 {
-    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget(name)));
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(disk_screen_widget(name)));
 }
 
 void set_visible(GtkWidget* area, bool visible)
@@ -47,8 +42,8 @@ void show_status(gint status, bool too_big)
 void show_readable(bool readable)
 {
     disk_screen_state().activediskisreadable = readable ? 1 : 0;
-    set_visible(widget("partsfoundlabel"), readable);
-    set_visible(widget("unreadablepartsouterhbox"), !readable);
+    set_visible(disk_screen_widget("partsfoundlabel"), readable);
+    set_visible(disk_screen_widget("unreadablepartsouterhbox"), !readable);
 }
 
 GtkWidget* disk_button(gint index)
@@ -146,8 +141,8 @@ gboolean disk_is_too_big(disk_info* diskinfo)
 void disk_partitioning_set_sensitive(gboolean sensitive)
 {
     if (!sensitive)
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget("wholediskradio")), TRUE);
-    gtk_widget_set_sensitive(widget("partitioningvbox"), sensitive);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(disk_screen_widget("wholediskradio")), TRUE);
+    gtk_widget_set_sensitive(disk_screen_widget("partitioningvbox"), sensitive);
 }
 
 void disk_selection_set_active_disk(gint index)
@@ -176,7 +171,7 @@ void disk_selection_set_active_disk(gint index)
     gtk_widget_set_sensitive(MainWindow.disk.fdiskresetbutton, tables.modified_by_user);
     // The disks' mnemonic leads to the selected one, which keeps the selection as it is.
     if (GtkWidget* button = disk_button(index))
-        gtk_label_set_mnemonic_widget(GTK_LABEL(widget("diskslabel")), button);
+        gtk_label_set_mnemonic_widget(GTK_LABEL(disk_screen_widget("diskslabel")), button);
     disk_partitioning_unblock_all_handlers();
     state.activedisk = index;
 }
