@@ -1,4 +1,5 @@
 // Lists the optical drives: their block and raw device paths, one line per raw device node.
+#include "device_walk.h"
 #include "host/dkio.h"
 #include "host/libdevinfo.h"
 
@@ -56,10 +57,5 @@ int dump_minor(di_node_t, di_minor_t minor, void*)
 
 int main()
 {
-    di_node_t root = di_init("/", DINFOCPYALL);
-    if (root == DI_NODE_NIL)
-        return 1;
-    di_walk_minor(root, nullptr, 0, nullptr, dump_minor);
-    di_fini(root);
-    return 0;
+    return drive_finders::walk_every_minor(dump_minor) ? 0 : 1;
 }

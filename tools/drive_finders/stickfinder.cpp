@@ -1,4 +1,5 @@
 // Lists the block devices of removable USB storage, each with its raw device.
+#include "device_walk.h"
 #include "host/libdevinfo.h"
 
 #include <sys/stat.h>
@@ -24,11 +25,8 @@ int dump_minor(di_node_t node, di_minor_t minor, void*)
 
 int main()
 {
-    di_node_t root = di_init("/", DINFOCPYALL);
-    if (root == DI_NODE_NIL)
+    if (!drive_finders::walk_every_minor(dump_minor))
         return 1;
-    di_walk_minor(root, nullptr, 0, nullptr, dump_minor);
-    di_fini(root);
     // The scripts that call this go on to use the sticks; what was written to them must be there.
     sync();
     return 0;
