@@ -17,13 +17,15 @@ struct DirCloser {
 
 // Each loop device over the image keeps a cache of its own: what was written through one of
 // them reaches the image only when it is written back. What they cached of the old bytes goes
-// when the devices are made anew after a write.
+// when the devices are made anew after a write. Written back is enough: an fsync would also
+// have the image's own file system flush the real disk, for every device of every disk read.
 void write_back(const std::string& device)
 {
     const int fd = open(device.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;
-    fsync(fd);
+    sync_file_range(
+        fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
     close(fd);
 }
 
@@ -33,6 +35,9 @@ void write_back_devices(std::string_view disk)
     if (!folder)
         return;
     while (const dirent* entry = readdir(folder.get())) {
+        // Most names are other disks' devices: the cheap test first.
+        if (!std::string_view(entry->d_name).starts_with(disk))
+            continue;
         const auto split = split_device_name(entry->d_name);
         if (split && split->first == disk)
             write_back(std::string("/dev/rdsk/") + entry->d_name);

@@ -2,9 +2,13 @@
 
 #include "host/tzatlas.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 
 namespace velmora::tzatlas {
@@ -81,6 +85,33 @@ auto read_file(const char* path, Reader reader)
     return reader(in);
 }
 
+// What tells one edition of a file from another.
+using FileIdentity = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+
+std::optional<FileIdentity> identity_of(const char* path)
+{
+    struct stat info {};
+    if (stat(path, &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev,         info.st_ino,          info.st_size,
+                        info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+                        info.st_ctim.tv_nsec};
+}
+
+// The tables as last read, and the files they were read from. Building the time-zone screen
+// asks for them once per country, some hundreds of times in a row.
+struct LastRead {
+    std::mutex mutex;
+    std::optional<std::pair<FileIdentity, FileIdentity>> files;
+    std::shared_ptr<const Tables> tables;
+};
+
+LastRead& last_read()
+{
+    static LastRead kept;
+    return kept;
+}
+
 } // namespace
 
 std::string region_of(const std::string& zone)
@@ -124,13 +155,24 @@ std::map<std::string, std::string> read_countries(std::istream& in)
     return names;
 }
 
-std::optional<Tables> read_system_tables()
+std::shared_ptr<const Tables> read_system_tables()
 {
+    const auto zone_file = identity_of(zone_table_path);
+    const auto country_file = identity_of(country_table_path);
+    if (!zone_file || !country_file)
+        return nullptr;
+    auto& kept = last_read();
+    const std::lock_guard lock(kept.mutex);
+    const auto files = std::pair{*zone_file, *country_file};
+    if (kept.tables && kept.files == files)
+        return kept.tables;
     auto zones = read_file(zone_table_path, read_zones);
     auto countries = read_file(country_table_path, read_countries);
     if (!zones || !countries)
-        return std::nullopt;
-    return Tables{std::move(*zones), std::move(*countries)};
+        return nullptr;
+    kept.tables = std::make_shared<const Tables>(Tables{std::move(*zones), std::move(*countries)});
+    kept.files = files;
+    return kept.tables;
 }
 
 } // namespace velmora::tzatlas

@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ std::vector<ZoneRow> read_zones(std::istream& in);
 // Code and name of each line of a country table.
 std::map<std::string, std::string> read_countries(std::istream& in);
 
-// The system's tables; nothing when either cannot be read.
-std::optional<Tables> read_system_tables();
+// The system's tables as the files are now; nothing when either cannot be read.
+std::shared_ptr<const Tables> read_system_tables();
 
 } // namespace velmora::tzatlas

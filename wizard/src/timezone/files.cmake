@@ -22,6 +22,7 @@ velmora_test(wizard_timezone_rules_test
 set(timezone_screen_sources
     timezone/datetime_fields.cpp
     timezone/datetime_screen.cpp
+    timezone/map_paint.cpp
     timezone/map_tables.cpp
     timezone/map_view.cpp
     timezone/map_widget.cpp

@@ -18,6 +18,12 @@ inline constexpr int city_states = 3;
 // Pictures of a city, by zoom (large while zoomed in) and by state.
 using CityIcons = std::array<std::array<GdkPixbuf*, city_states>, 2>;
 
+// The X server's copies of the scaled world and the city pictures, made when first drawn.
+struct ServerCopies {
+    cairo_surface_t* scaled = nullptr;
+    std::array<std::array<cairo_surface_t*, city_states>, 2> cities{};
+};
+
 // The catalogue's lists, released through the catalogue's own calls.
 struct CatalogueLists {
     tz_continent* continents = nullptr;
@@ -71,6 +77,7 @@ struct map_private {
     timezone_entry* selected = nullptr;
     timezone_entry* hovered = nullptr;
     int pictures_scaled = 0; // how often the scaled picture was rebuilt
+    velmora::timezone::ServerCopies on_server;
 };
 
 namespace velmora::timezone {
@@ -84,3 +91,8 @@ MapView view_of(GtkWidget* widget, const map_private& map);
 // Rebuilds the scaled picture at a scale; the zoom state follows the direction of the change.
 void map_rescale(Map* map, double scale);
 void map_emit_all_timezones_added(Map* map);
+
+// Draws a part of a picture from its copy on the X server, which it makes when there is none.
+void map_paint(cairo_t* cr, cairo_surface_t*& kept, GdkPixbuf* picture, GdkPoint source,
+               GdkRectangle destination);
+void map_forget(cairo_surface_t*& kept);

@@ -56,6 +56,7 @@ void map_rescale(Map* map, double scale)
     if (self.scaled)
         g_object_unref(self.scaled);
     self.scaled = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, size.width, size.height);
+    map_forget(self.on_server.scaled);
     gdk_pixbuf_scale(self.world, self.scaled, 0, 0, size.width, size.height, 0, 0, scale, scale,
                      GDK_INTERP_BILINEAR);
     ++self.pictures_scaled;

@@ -58,6 +58,11 @@ void release_pictures(map_private& map)
             release(icon);
     }
     release(map.scaled);
+    map_forget(map.on_server.scaled);
+    for (auto& size : map.on_server.cities) {
+        for (auto& icon : size)
+            map_forget(icon);
+    }
 }
 
 // All nine pictures, or none.
@@ -99,19 +104,20 @@ double wanted_scale(GtkWidget* widget, map_private& map)
     if (map.fit_scale == 0) {
         GtkWidget* parent = gtk_widget_get_parent(widget);
         const int width = parent ? parent->allocation.width : widget->allocation.width;
-        map.fit_scale = fit_scale(width, world_size(map).width);
+        map.fit_scale = fit_scale({width, widget->allocation.height}, world_size(map));
     }
     return map.fit_scale;
 }
 
-void draw_picture(GtkWidget* widget, const map_private& map)
+void draw_picture(GtkWidget* widget, map_private& map)
 {
+    cairo_t* cr = gdk_cairo_create(widget->window);
     for (const auto& tile : tiles(view_of(widget, map))) {
         if (tile.size.width > 0 && tile.size.height > 0)
-            gdk_draw_pixbuf(widget->window, widget->style->black_gc, map.scaled, tile.source.x,
-                            tile.source.y, tile.destination.x, tile.destination.y, tile.size.width,
-                            tile.size.height, GDK_RGB_DITHER_NONE, 0, 0);
+            map_paint(cr, map.on_server.scaled, map.scaled, {tile.source.x, tile.source.y},
+                      {tile.destination.x, tile.destination.y, tile.size.width, tile.size.height});
     }
+    cairo_destroy(cr);
 }
 
 gboolean map_expose(GtkWidget* widget, GdkEventExpose* event)
@@ -210,17 +216,19 @@ void map_draw_timezones(Map* map)
     if (!PRECONDITION(IS_MAP(map)))
         return;
     GtkWidget* widget = GTK_WIDGET(map);
-    const auto& self = *map->priv;
+    auto& self = *map->priv;
     if (!self.scaled || !widget->window)
         return;
     const auto view = view_of(widget, self);
     const int size = self.zoom_state == MAP_ZOOMED_IN ? large : small;
+    cairo_t* cr = gdk_cairo_create(widget->window);
     auto draw = [&](const timezone_entry* zone) {
         GdkPixbuf* icon = self.cities[size][zone->state];
+        const int width = gdk_pixbuf_get_width(icon);
+        const int height = gdk_pixbuf_get_height(icon);
         const auto centre = city_centre({zone->x, zone->y}, view);
-        gdk_draw_pixbuf(
-            widget->window, nullptr, icon, 0, 0, centre.x - gdk_pixbuf_get_width(icon) / 2,
-            centre.y - gdk_pixbuf_get_height(icon) / 2, -1, -1, GDK_RGB_DITHER_NONE, 0, 0);
+        map_paint(cr, self.on_server.cities[size][zone->state], icon, {0, 0},
+                  {centre.x - width / 2, centre.y - height / 2, width, height});
     };
     for (const timezone_entry* zone : self.zones)
         draw(zone);
@@ -230,4 +238,5 @@ void map_draw_timezones(Map* map)
         if (zone && zone->ctry)
             draw(zone);
     }
+    cairo_destroy(cr);
 }
