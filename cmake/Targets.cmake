@@ -39,6 +39,10 @@ endfunction()
 #
 # Builds a GoogleTest program. CTest runs each of its cases in a process of its own.
 function(velmora_test name)
+    # The fuzz build runs its fuzz targets alone.
+    if(VELMORA_FUZZ)
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LINK")
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE common ${ARG_LINK} GTest::gmock_main)
@@ -46,15 +50,19 @@ function(velmora_test name)
                          TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
 endfunction()
 
-# velmora_pytest(<prefix> <file>... [WORKERS <n>] [ENVIRONMENT <name=value>...])
+# velmora_pytest(<prefix> <file>... [WORKERS <n>] [TIMEOUT <seconds>]
+#                [ENVIRONMENT <name=value>...])
 #
 # One CTest test per pytest file, run by Debian's python3, which is the one that the stage
 # installs modules for; files name paths below the current source folder. pytest answers 5 when
 # it ran no test; CTest counts that, as any status but 0, as a failure, so a suite that lost its
 # tests cannot pass. A suite of long cases, each in a sandbox of its own, spreads them over
-# WORKERS processes.
+# WORKERS processes. A suite of quick cases sets a TIMEOUT below the default 900 s.
 function(velmora_pytest prefix)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "WORKERS" "ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "WORKERS;TIMEOUT" "ENVIRONMENT")
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 900)
+    endif()
     set(spread "")
     if(ARG_WORKERS)
         set(spread -n ${ARG_WORKERS})
@@ -66,7 +74,7 @@ function(velmora_pytest prefix)
                  COMMAND /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfE ${spread}
                          "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
         set_tests_properties("${prefix}.${stem}" PROPERTIES
-            TIMEOUT 900
+            TIMEOUT ${ARG_TIMEOUT}
             ENVIRONMENT "VELMORA_SANDBOX=$<TARGET_FILE:velmora-sandbox>;PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${support};${ARG_ENVIRONMENT}")
     endforeach()
 endfunction()

@@ -52,7 +52,18 @@ install_packages() {
         private_apt -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}" ||
             die "the packages could not be installed"
     fi
+    require_overlay_bubblewrap
     unpack_zfs_fuse
+}
+
+# The sandbox lays its /usr as an overlay, which bubblewrap offers from 0.9 on; Debian 12 ships
+# that version in its security updates.
+require_overlay_bubblewrap() {
+    bwrap --help 2>&1 | grep -q -- --overlay-src && return 0
+    echo "Upgrading bubblewrap, which has no overlays" >&2
+    private_apt -o DPkg::Lock::Timeout=300 install -y --only-upgrade bubblewrap || true
+    bwrap --help 2>&1 | grep -q -- --overlay-src ||
+        die "bubblewrap 0.9 or later is needed; Debian 12 has it from bookworm-security"
 }
 
 # Unpacks Debian's zfs-fuse into build/zfs-fuse/root, from where the build installs its programs
@@ -70,6 +81,14 @@ unpack_zfs_fuse() {
     dpkg-deb -x "$folder"/download/zfs-fuse_*.deb "$folder/root.new" ||
         die "zfs-fuse could not be unpacked"
     mv "$folder/root.new" "$folder/root"
+}
+
+# Builds the fuzz targets with clang in build/fuzz and gives each a short run from its seeds.
+run_fuzz_targets() {
+    local folder=build/fuzz
+    [ -f "$folder/build.ninja" ] || cmake --preset fuzz >&2 || die "configuring the fuzz build failed"
+    cmake --build "$folder" --target fuzzers >&2 || die "the fuzz build failed"
+    ctest --test-dir "$folder" -j 8 --output-on-failure --no-tests=error
 }
 
 # build PRESET: leaves the installed tree in build/PRESET/stage.

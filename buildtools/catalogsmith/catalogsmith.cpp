@@ -1,12 +1,10 @@
-// Turns a message description on standard input into a C header of message numbers and a lookup
-// macro, a C array of the texts indexed by number, and a translation template.
+// Turns a message description into a C header of message numbers and a lookup macro, a C array of
+// the texts indexed by number, and a translation template.
 #include "input_line.h"
-
-#include <unistd.h>
+#include "translate.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace catalogsmith {
@@ -19,7 +17,11 @@ enum Status {
     base_too_low = 3,
     number_too_low = 4,
     not_quoted = 5,
-    usage = 99,
+};
+
+// Ends the run at once: every error does, leaving what was written so far unfinished.
+struct Stop {
+    Status status;
 };
 
 struct File {
@@ -55,7 +57,7 @@ constexpr const char* banner =
 
 [[noreturn]] void fail(Status status)
 {
-    std::exit(status);
+    throw Stop{status};
 }
 
 [[noreturn]] void malformed_line(const char* what, std::string_view line)
@@ -352,41 +354,43 @@ void finish()
     }
 }
 
-void read_options(int argc, char** argv)
+void close_unfinished(File& file)
 {
-    opterr = 0;
-    for (int option; (option = getopt(argc, argv, "ad:")) != -1;) {
-        if (option == 'a') {
-            run.joined = true;
-        } else if (option == 'd' && std::string_view{optarg}.size() <= word_limit) {
-            run.domain = optarg;
-        } else if (option == 'd') {
-            std::fprintf(stderr, "ERROR: the text domain is longer than %zu characters.\n",
-                         word_limit);
-            fail(malformed);
-        } else {
-            std::fprintf(stderr, "Usage: %s [-a] [-d <text domain>]\n", argv[0]);
-            fail(usage);
-        }
+    if (file)
+        std::fclose(file.stream);
+    file = {};
+}
+
+void read_input(std::FILE* in)
+{
+    char buffer[line_limit + 1];
+    while (std::fgets(buffer, sizeof buffer, in)) {
+        ++run.line_number;
+        const std::string_view line{buffer};
+        if (!line.ends_with('\n') && !std::feof(in))
+            malformed_line("the line is longer than 1023 characters", line);
+        read_line(line);
     }
 }
 
 } // namespace
-} // namespace catalogsmith
 
-int main(int argc, char** argv)
+int translate(std::FILE* in, const Options& options)
 {
-    using namespace catalogsmith;
-    run.program = argv[0];
-    read_options(argc, argv);
-    char buffer[line_limit + 1];
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
-        ++run.line_number;
-        const std::string_view line{buffer};
-        if (!line.ends_with('\n') && !std::feof(stdin))
-            malformed_line("the line is longer than 1023 characters", line);
-        read_line(line);
+    run = Run{};
+    run.program = options.program.c_str();
+    run.joined = options.joined;
+    run.domain = options.domain;
+    try {
+        read_input(in);
+        finish();
+        return done;
+    } catch (const Stop& stop) {
+        close_unfinished(run.header);
+        close_unfinished(run.array);
+        close_unfinished(run.po);
+        return stop.status;
     }
-    finish();
-    return done;
 }
+
+} // namespace catalogsmith

@@ -1,16 +1,16 @@
 // Extracts the messages that shell scripts pass to gettext into a translation template: the first
 // quoted string after the word on a line, joined over lines that end in a backslash. A message
 // met again is written again, commented out, so that translators see where it recurs.
+#include "extract.h"
 #include "ncmsg.h"
 
 #include <libintl.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -31,9 +31,12 @@ struct Scanner {
 
 Scanner scanner;
 
+// Ends the run at once, with status 1.
+struct Stop {};
+
 [[noreturn]] void fail()
 {
-    std::exit(1);
+    throw Stop{};
 }
 
 void report(const char* what, const char* line)
@@ -175,18 +178,17 @@ void scan_file(const char* name)
         std::fprintf(stderr, gettext("Can't access %s\n"), name);
         fail();
     }
-    std::FILE* in = std::fopen(name, "r");
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in{std::fopen(name, "r"), std::fclose};
     if (!in) {
         std::fprintf(stderr, gettext("fopen() failed for %s !\n"), name);
         fail();
     }
     new_line_state();
-    while (std::fgets(scanner.buf, buffer_size, in)) {
+    while (std::fgets(scanner.buf, buffer_size, in.get())) {
         if (std::strlen(scanner.buf) >= static_cast<std::size_t>(buffer_size - 1))
             too_long(scanner.buf);
         scan_line();
     }
-    std::fclose(in);
 }
 
 void open_output()
@@ -207,34 +209,22 @@ void open_output()
     std::fprintf(scanner.ofp, "domain \"%s\"\n", scanner.domainname);
 }
 
-void read_options(int argc, char** argv)
-{
-    opterr = 0;
-    for (int option; (option = getopt(argc, argv, "d:m:")) != -1;) {
-        if (option == 'd') {
-            scanner.domainname = optarg;
-        } else if (option == 'm') {
-            scanner.msgstrtag = optarg;
-        } else {
-            std::fputs(gettext("Unknown option\n"), stderr);
-            fail();
-        }
-    }
-    if (optind >= argc) {
-        std::fprintf(stderr, gettext("Usage: %s [-m string] [ -d domainname ] fname [fname]\n"),
-                     argv[0]);
-        fail();
-    }
-}
-
 } // namespace
 
-int main(int argc, char** argv)
+int extract(const Options& options, const std::vector<std::string>& files)
 {
-    read_options(argc, argv);
-    open_output();
-    for (int i = optind; i < argc; ++i)
-        scan_file(argv[i]);
-    std::fclose(scanner.ofp);
-    return 0;
+    scanner = Scanner{};
+    scanner.domainname = options.domain.c_str();
+    scanner.msgstrtag = options.tag ? options.tag->c_str() : nullptr;
+    try {
+        open_output();
+        for (const auto& file : files)
+            scan_file(file.c_str());
+        std::fclose(scanner.ofp);
+        return 0;
+    } catch (const Stop&) {
+        if (scanner.ofp != nullptr)
+            std::fclose(scanner.ofp);
+        return 1;
+    }
 }

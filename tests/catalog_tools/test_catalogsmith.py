@@ -6,7 +6,7 @@ import textwrap
 
 import pytest
 
-TOOL = os.environ["TOOL"]
+TOOL = os.environ["CATALOGSMITH"]
 
 ERRORS = textwrap.dedent("""\
     CFILE errs

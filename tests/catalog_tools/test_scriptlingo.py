@@ -5,7 +5,7 @@ import subprocess
 
 import pytest
 
-TOOL = os.environ["TOOL"]
+TOOL = os.environ["SCRIPTLINGO"]
 
 
 def extract(folder, *scripts, options=()):

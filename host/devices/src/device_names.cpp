@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -10,9 +11,10 @@ constexpr int slices = 16; // s0..s15
 constexpr int letters = 26;
 constexpr int first_scsi_slot = 0x10;
 
+// Digits only: a sign is no part of a name.
 std::optional<int> number_after(std::string_view& name, char letter)
 {
-    if (name.empty() || name.front() != letter)
+    if (name.size() < 2 || name.front() != letter || name[1] < '0' || name[1] > '9')
         return std::nullopt;
     int number = 0;
     const auto [stop, error] = std::from_chars(name.data() + 1, name.data() + name.size(), number);
@@ -75,7 +77,8 @@ std::string minor_name(std::string_view suffix)
     if (const auto slice = number_after(rest, 's'); slice && rest.empty() && *slice < slices)
         return letters_for(*slice);
     rest = suffix;
-    if (const auto partition = number_after(rest, 'p'); partition && rest.empty())
+    if (const auto partition = number_after(rest, 'p');
+        partition && rest.empty() && *partition <= std::numeric_limits<int>::max() - slices)
         return letters_for(slices + *partition);
     return {};
 }

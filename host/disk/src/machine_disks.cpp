@@ -76,8 +76,10 @@ std::optional<std::pair<std::string, std::string>> split_device_name(std::string
     const auto disk = name.substr(0, at);
     if (!valid_disk_name(disk))
         return std::nullopt;
+    // Only the one spelling that the host's links use: p02 names no device, though it reads as
+    // the number of p2.
     const auto suffix = std::string(name.substr(at));
-    if (minor_name(suffix).empty())
+    if (suffix_of_minor(minor_name(suffix)) != suffix)
         return std::nullopt;
     return std::pair{std::string(disk), suffix};
 }

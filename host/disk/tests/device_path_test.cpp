@@ -41,8 +41,9 @@ TEST(DevicePath, EveryNameOfADeviceLeadsToItsDiskAndSuffix)
 TEST(DevicePath, NoDeviceForNamesOutsideTheMachineOrTheRules)
 {
     const auto machine = machine_with_two_disks_and_a_drive();
-    for (const char* path : {"c0t0d1s0", "c0t0d0", "c0t0d0s16", "c0t0d0q0", "/dev/dsk/x/c0t0d0s0",
-                             "/dev/loop3", "c0t0d0s", "/devices/pci@0,0/nothing@0,0:a", ""})
+    for (const char* path :
+         {"c0t0d1s0", "c0t0d0", "c0t0d0s16", "c0t0d0q0", "/dev/dsk/x/c0t0d0s0", "/dev/loop3",
+          "c0t0d0s", "/devices/pci@0,0/nothing@0,0:a", "", "/dev/rdsk/c0t0d0p02", "c0t0d0s01"})
         EXPECT_FALSE(device_of_path(path, machine)) << path;
 }
 

@@ -29,6 +29,8 @@ const char* describe(Fault fault)
         return "logical partitions without an extended partition";
     case Fault::unused_logical:
         return "a logical partition without type or sectors";
+    case Fault::extended_logical:
+        return "a logical partition of an extended type";
     case Fault::logical_outside:
         return "a logical partition outside the extended partition";
         return "the first logical record is not at the extended partition's start";

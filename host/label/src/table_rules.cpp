@@ -80,6 +80,9 @@ Fault check_chain(const PartitionTable& table)
         const auto& logical = table.logical[at];
         if (!logical.used())
             return Fault::unused_logical;
+        // A reader takes an extended entry of a record for the link, whatever its slot.
+        if (logical.extended())
+            return Fault::extended_logical;
         const std::span<const Partition> earlier{table.logical.data(), at};
         if (const auto fault = check_logical(logical, *extended, earlier, records);
             fault != Fault::none)

@@ -183,6 +183,8 @@ const RefusedCase refused_cases[] = {
      [](PartitionTable& t) { t.logical[2].record = t.logical[1].record; }, Fault::overlap},
     {"logical_without_type", [](PartitionTable& t) { t.logical[2].type = 0; },
      Fault::unused_logical},
+    {"logical_of_extended_type", [](PartitionTable& t) { t.logical[2].type = type_extended_lba; },
+     Fault::extended_logical},
     {"geometry_without_heads", [](PartitionTable&) {}, Fault::bad_geometry, Geometry{0, 63}},
 };
 

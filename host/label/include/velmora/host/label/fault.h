@@ -16,6 +16,7 @@ enum class Fault {
     bad_geometry,        // heads or sectors per track outside what a CHS address holds
     no_extended,         // logical partitions, but no extended entry to hold them
     unused_logical,      // a logical partition of type 0 or without sectors
+    extended_logical,    // a logical partition of type 5 or 15, which its record would link with
     logical_outside,     // a logical partition, or its chain record, outside the extended one
     record_in_partition, // a chain record lies inside a partition
     chain_loop,          // the chain of logical partitions comes back to a record it passed

@@ -95,8 +95,8 @@ TableRead read_table(const ByteSource& disk);
 
 // Writes the table. The geometry gives the CHS addresses of the chain's links. Refused
 // (Fault other than none, disk unchanged) when an entry covers sector 0, reaches past the end,
-// overlaps another, does not fit its fields, or when a chain record would lie inside a
-// partition or outside the extended one.
+// overlaps another, does not fit its fields, when a logical has an extended type, or when a
+// chain record would lie inside a partition or outside the extended one.
 Fault write_table(ByteDevice& disk, const PartitionTable& table, Geometry geometry);
 
 // One active partition of the host's type from the first MiB to the end of the disk (at most
