@@ -25,11 +25,19 @@ extern "C" {
 struct nvlist;
 typedef struct nvlist nvlist_t; /* libnvpair's name-value list */
 
+/* Object kinds: disks in the disk layer's order, by ddm_disk_name once a search needs it;
+ * partitions and slices in the order the disk layer lists them; installed instances by
+ * os_slice_name. A kind out of range is refused with TD_ERR_BAD_OBJECT_TYPE: C++ gives the type
+ * all the values of an int, as C does, so that such a value is well defined there too. */
+#ifdef __cplusplus
+typedef enum : int {
+#else
 typedef enum {
-    TD_OBJ_DISK = 0,       /* the disk layer's order, by ddm_disk_name once a search needs it */
-    TD_OBJ_PARTITION = 1,  /* in the order the disk layer lists them */
-    TD_OBJ_SLICE = 2,      /* the same */
-    TD_OBJ_OS_INSTANCE = 3 /* installed instances, by os_slice_name */
+#endif
+    TD_OBJ_DISK = 0,
+    TD_OBJ_PARTITION = 1,
+    TD_OBJ_SLICE = 2,
+    TD_OBJ_OS_INSTANCE = 3
 } td_object_type_t;
 
 typedef enum {

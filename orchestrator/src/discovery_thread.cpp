@@ -109,6 +109,9 @@ extern "C" om_handle om_initiate_target_discovery(om_callback callback)
         set_errno(OM_THREAD_SPAWN_FAILED);
         return -1;
     }
+    // Nothing joins it: callers learn its end from the last record and the done flag, and what
+    // is left of it goes when it ends.
+    pthread_detach(discovery_thread);
     started = true;
     return state.omh++;
 }

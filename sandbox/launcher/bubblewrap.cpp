@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 namespace velmora::sandbox {
 namespace {
@@ -55,6 +56,40 @@ void variables(Arguments& add)
     for (const char* passed : {"TERM", "LC_ALL"}) {
         if (const char* value = environment(passed))
             add({"--setenv", passed, value});
+    }
+}
+
+// bubblewrap makes the folders above a bound file root's alone; they are opened as outside, so
+// that a program started as another user inside reads the file too.
+void bind_readable(Arguments& add, const fs::path& file)
+{
+    fs::path folder = file.root_path();
+    for (const auto& part : file.parent_path().relative_path()) {
+        folder /= part;
+        add({"--perms", "0755", "--dir", folder.string()});
+    }
+    add({"--ro-bind", file.string(), file.string()});
+}
+
+// A sanitizer build's runtime takes its options from the caller, inside as outside, and so do
+// the programs of others that load our libraries and need the runtime preloaded; the suppression
+// files that the options name are seen inside at the same place.
+void sanitizer_options(Arguments& add)
+{
+    constexpr std::string_view key = "suppressions=";
+    for (const char* passed :
+         {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"}) {
+        const char* value = environment(passed);
+        if (!value)
+            continue;
+        add({"--setenv", passed, value});
+        const std::string_view options{value};
+        for (auto at = options.find(key); at != options.npos; at = options.find(key, at + 1)) {
+            const auto start = at + key.size();
+            const std::string file{options.substr(start, options.find(':', start) - start)};
+            if (fs::exists(file))
+                bind_readable(add, file);
+        }
     }
 }
 
@@ -164,6 +199,7 @@ std::vector<std::string> bubblewrap_arguments(const SandboxPlan& plan)
     kernel_files(add, plan);
     folders(add, plan);
     machine_files(add, plan);
+    sanitizer_options(add);
     display(add, plan);
     init_command(add, plan);
     return add.take();

@@ -5,6 +5,7 @@
 #include "ls_api.h"
 
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -20,12 +21,11 @@ constexpr std::array<std::pair<GLogLevelFlags, unsigned int>, 6> debug_levels = 
 
 } // namespace
 
-unsigned int gui_debug_level(GLogLevelFlags level)
+unsigned int gui_debug_level(guint level)
 {
-    const auto bare =
-        static_cast<GLogLevelFlags>(level & ~(G_LOG_FLAG_RECURSION | G_LOG_FLAG_FATAL));
+    const guint bare = level & ~guint{G_LOG_FLAG_RECURSION | G_LOG_FLAG_FATAL};
     for (const auto& [flag, debug_level] : debug_levels)
-        if (bare == flag)
+        if (bare == static_cast<guint>(flag))
             return debug_level;
     return LS_DBGLVL_NONE;
 }
@@ -38,7 +38,9 @@ std::string gui_component_id(const gchar* domain)
 void gui_error_logging_handler(const gchar* domain, GLogLevelFlags level, const gchar* message,
                                gpointer /*data*/)
 {
-    ls_write_dbg_message(gui_component_id(domain).c_str(), gui_debug_level(level), "%s\n",
+    // Read as bits: a value outside the named flags is not one of the enumeration's.
+    ls_write_dbg_message(gui_component_id(domain).c_str(),
+                         gui_debug_level(std::bit_cast<guint>(level)), "%s\n",
                          message ? message : "");
 }
 

@@ -12,5 +12,7 @@ void gui_error_logging_handler(const gchar* domain, GLogLevelFlags level, const 
                                gpointer data);
 
 // The debug level of a GLib level: error 1, critical 2, warning 3, message, info and debug 4.
-unsigned int gui_debug_level(GLogLevelFlags level);
+// The level comes as its bits, since a level that an application defines has no name among the
+// flags.
+unsigned int gui_debug_level(guint level);
 std::string gui_component_id(const gchar* domain);

@@ -25,14 +25,14 @@ void collect(const char* id, int level, const char* text)
 TEST(LogBridge, GlibLevelsBecomeDebugLevels)
 {
     struct Case {
-        GLogLevelFlags flags;
+        guint flags;
         unsigned int level;
     };
     for (const Case& c :
          {Case{G_LOG_LEVEL_ERROR, 1}, Case{G_LOG_LEVEL_CRITICAL, 2}, Case{G_LOG_LEVEL_WARNING, 3},
           Case{G_LOG_LEVEL_MESSAGE, 4}, Case{G_LOG_LEVEL_INFO, 4}, Case{G_LOG_LEVEL_DEBUG, 4},
-          Case{GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION), 2},
-          Case{GLogLevelFlags(1 << 12), 0}})
+          Case{G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION, 2},
+          Case{1U << 12, 0}})
         EXPECT_EQ(gui_debug_level(c.flags), c.level) << c.flags;
 }
 

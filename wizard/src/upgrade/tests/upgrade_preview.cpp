@@ -113,6 +113,13 @@ protected:
         auto& state = upgrade_state();
         if (state.upgrade_vbox)
             gtk_widget_destroy(state.upgrade_vbox);
+        // Start-up builds the disks once; each test builds them anew.
+        if (state.diskinfo) {
+            disk_info* list = state.diskinfo[0];
+            om_free_disk_info_array(omhandle, state.diskinfo);
+            om_free_disk_info(omhandle, list);
+            state.diskinfo = nullptr;
+        }
         upgrade_xml_init();
         upgrade_info_cleanup();
         state.upgradeablesfound = 0;
