@@ -181,7 +181,10 @@ int create_pool(const std::string& pool, const std::string& device)
 {
     zfm.debug.print(LS_DBGLVL_INFO, "zfs: ZFS pool <%s> will be created on slice <%s>\n",
                     pool.c_str(), device.c_str());
-    if (zfm_system(Command{"/usr/sbin/zpool create -f %s %s", pool, device}) != 0) {
+    // The pool is born marked busy, not only marked below: an installation cut short before that
+    // mark would leave an unmarked pool, which no later installation may take for its own.
+    if (zfm_system(Command{"/usr/sbin/zpool create -f -O %s=%s %s %s", install_state_property,
+                           "busy", pool, device}) != 0) {
         zfm.debug.print(LS_DBGLVL_ERR, "zfs: Couldn't create ZFS pool\n");
         return ZFM_E_ZFS_POOL_CREATE_FAILED;
     }

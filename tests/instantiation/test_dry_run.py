@@ -53,7 +53,8 @@ def test_dry_run_logs_what_it_would_change_and_changes_only_what_it_must(machine
     # The disk's swap is released all the same; another disk's stays.
     assert done["swap"] == ["/dev/dsk/c0t1d0p0"]
     assert done["pools"] == ["rpool"] and done["data sets"] == ["rpool", "rpool/kept"]
-    for line in ("zfs cmd: /usr/sbin/zpool create -f 'dry' 'c0t0d0s0' 2>&1 1>/dev/null",
+    for line in (("zfs cmd: /usr/sbin/zpool create -f -O 'fennrow:install'='busy' 'dry' 'c0t0d0s0' "
+                  "2>&1 1>/dev/null"),
                  "dataset <rpool/kept> already exists, won't be created again",
                  "zfs cmd: /usr/sbin/zfs create -p 'rpool'/'new' 2>&1 1>/dev/null",
                  "Start of slice 0 adjusted: 0->16065",

@@ -107,14 +107,18 @@ class Machine:
 
 
 @pytest.fixture
-def machine(tmp_path):
-    """machine(disks={NAME: SIZE}, ini=TEXT, root={PATH: TEXT}) makes a machine folder."""
-    count = 0
+def machine(tmp_path, request):
+    """machine(disks={NAME: SIZE}, ini=TEXT, root={PATH: TEXT}) makes a machine folder.
+
+    A whole installation leaves gigabytes in its disk image, and pytest keeps its last runs'
+    folders: the images of a case that passed are removed when it ends, those of a case that
+    failed are kept to look into."""
+    made_machines = []
+    failed_before = request.session.testsfailed
 
     def make(disks=None, ini=None, root=None):
-        nonlocal count
-        count += 1
-        made = Machine(tmp_path / f"machine{count}")
+        made = Machine(tmp_path / f"machine{len(made_machines) + 1}")
+        made_machines.append(made)
         for name, size in (disks or {}).items():
             made.disk(name, size)
         if ini is not None:
@@ -123,4 +127,8 @@ def machine(tmp_path):
             made.put(path, text)
         return made
 
-    return make
+    yield make
+    if request.session.testsfailed == failed_before:
+        for made in made_machines:
+            for image in (made.folder / "disks").glob("*.img"):
+                image.unlink()
