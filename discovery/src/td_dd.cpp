@@ -1,6 +1,8 @@
 // The disk layer: the host's disk-management descriptors of the usable drives, partitions and
 // slices, and each object's attribute list in this library's own keys.
+#include "td_dd.h"
 #include "td_api.h"
+#include "td_lib.h"
 
 #include "host/bootdev.h"
 #include "host/dkio.h"
@@ -30,43 +32,19 @@
 namespace {
 
 using velmora::AttrList;
+using velmora::scout::assertion_failed;
+using velmora::scout::base_name;
+using velmora::scout::ddm_conv_attr_list;
+using velmora::scout::ddm_disk_attr_conv_tbl;
+using velmora::scout::ddm_is_linux_swap;
+using velmora::scout::ddm_part_attr_conv_tbl;
+using velmora::scout::ddm_slice_attr_conv_tbl;
+using velmora::scout::ddm_ufs_get_lastmount;
+using velmora::scout::Fd;
 
-constexpr velmora::DebugWriter debug{"TDDM", 1023};
+constexpr const velmora::DebugWriter& debug = velmora::scout::tddm;
 constexpr std::size_t device_path_room = 1024;
 constexpr std::uint32_t linux_swap_type = 0x82;
-
-struct Conversion {
-    const char* host;
-    const char* ours;
-};
-
-constexpr Conversion ddm_disk_attr_conv_tbl[] = {
-    {"blocksize", TD_DISK_ATTR_BLOCK_SIZE},
-    {"size", TD_DISK_ATTR_SIZE},
-    {"mtype", TD_DISK_ATTR_MTYPE},
-    {"status", TD_DISK_ATTR_STATUS},
-    {"removable", TD_DISK_ATTR_REMOVABLE},
-    {"loaded", TD_DISK_ATTR_LOADED},
-    {"vendor_id", TD_DISK_ATTR_VENDOR_ID},
-    {"product_id", TD_DISK_ATTR_PRODUCT_ID},
-    {"opath", TD_DISK_ATTR_OPATH},
-    {"nheads", TD_DISK_ATTR_NHEADS},
-    {"nsectors", TD_DISK_ATTR_NSECTORS},
-    {"label", TD_DISK_ATTR_VOLNAME},
-    {nullptr, nullptr},
-};
-
-constexpr Conversion ddm_part_attr_conv_tbl[] = {
-    {"bootid", TD_PART_ATTR_BOOTID},       {"ptype", TD_PART_ATTR_TYPE},
-    {"part_type", TD_PART_ATTR_PART_TYPE}, {"relsect", TD_PART_ATTR_START},
-    {"nsectors", TD_PART_ATTR_SIZE},       {nullptr, nullptr},
-};
-
-constexpr Conversion ddm_slice_attr_conv_tbl[] = {
-    {"index", TD_SLICE_ATTR_INDEX},    {"devt", TD_SLICE_ATTR_DEVT}, {"start", TD_SLICE_ATTR_START},
-    {"size", TD_SLICE_ATTR_SIZE},      {"tag", TD_SLICE_ATTR_TAG},   {"flag", TD_SLICE_ATTR_FLAG},
-    {"deviceid", TD_SLICE_ATTR_DEVID}, {nullptr, nullptr},
-};
 
 constexpr const char* ddm_slice_inuse_conv_tbl[] = {
     "mount",          "lu",           "dump",        "vxvm",          "fs", "vfstab",
@@ -80,26 +58,6 @@ struct DiskLayer {
 };
 DiskLayer layer;
 
-[[noreturn]] void assertion_failed(const char* expression)
-{
-    std::fprintf(stderr, "libscout: assertion failed: %s\n", expression);
-    std::abort();
-}
-
-struct Fd {
-    int fd;
-    explicit Fd(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_NDELAY | O_CLOEXEC))
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
-
 struct NameDeleter {
     void operator()(char* name) const { dm_free_name(name); }
 };
@@ -110,9 +68,11 @@ struct DescriptorsDeleter {
 };
 using Descriptors = std::unique_ptr<dm_descriptor_t, DescriptorsDeleter>;
 
-std::unique_ptr<nvlist_t, velmora::AttrListDeleter> host_attributes(dm_descriptor_t d, int& err)
+using HostList = std::unique_ptr<nvlist_t, velmora::AttrListDeleter>;
+
+HostList host_attributes(dm_descriptor_t d, int& err)
 {
-    return std::unique_ptr<nvlist_t, velmora::AttrListDeleter>(dm_get_attributes(d, &err));
+    return HostList(dm_get_attributes(d, &err));
 }
 
 // The first descriptor of that type associated with `d`, or 0 with the error.
@@ -124,12 +84,6 @@ dm_descriptor_t first_associated(dm_descriptor_t d, dm_desc_type_t type, int& er
     if (list.get()[0] == 0 && err == 0)
         err = ENOENT;
     return list.get()[0];
-}
-
-std::string base_name(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
 }
 
 std::string ddm_create_sname_from_dname(const std::string& disk)
@@ -316,121 +270,51 @@ std::optional<std::string> current_boot_disk()
     return disk;
 }
 
-const char* key_of(const Conversion* table, const char* name)
-{
-    for (; table->host != nullptr; ++table) {
-        if (std::strcmp(table->host, name) == 0)
-            return table->ours;
-    }
-    return nullptr;
-}
-
-// Carries one typed value over; `type` names it in the messages.
-template <typename T, typename Get, typename Add>
-bool carry_value(AttrList& out, nvpair_t* pair, const char* key, const char* type, Get get, Add add)
-{
-    const char* name = nvpair_name(pair);
-    T value{};
-    if (get(pair, &value) != 0) {
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't get %s value from %s\n", type,
-                    name);
-        return false;
-    }
-    if ((out.*add)(key, value))
-        return true;
-    debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add %s %s to new nvlist\n", type, name);
-    return false;
-}
-
-bool convert_pair(AttrList& out, nvpair_t* pair, const char* key)
-{
-    const char* name = nvpair_name(pair);
-    switch (nvpair_type(pair)) {
-    case DATA_TYPE_BOOLEAN:
-        if (out.add_flag(key))
-            return true;
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't add boolean %s to new nvlist\n",
-                    name);
-        return false;
-    case DATA_TYPE_UINT32:
-        return carry_value<std::uint32_t>(out, pair, key, "uint32", nvpair_value_uint32,
-                                          &AttrList::add_uint32);
-    case DATA_TYPE_UINT64:
-        return carry_value<std::uint64_t>(out, pair, key, "uint64", nvpair_value_uint64,
-                                          &AttrList::add_uint64);
-    case DATA_TYPE_STRING:
-        return carry_value<char*>(out, pair, key, "string", nvpair_value_string,
-                                  &AttrList::add_string);
-    default:
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Unknown attr type for %s\n", name);
-        return false;
-    }
-}
-
-// The host's pairs under this library's keys, in the host's order; any pair that cannot be
-// carried over fails the whole conversion once the walk is done.
-std::optional<AttrList> ddm_conv_attr_list(nvlist_t* host, const Conversion* table)
-{
-    auto out = AttrList::make();
-    if (!out) {
-        debug.print(LS_DBGLVL_ERR, "ddm_conv_attr_list(): Can't alloc new nvlist\n");
-        return std::nullopt;
-    }
-    bool failed = false;
-    for (nvpair_t* pair = nvlist_next_nvpair(host, nullptr); pair != nullptr;
-         pair = nvlist_next_nvpair(host, pair)) {
-        const char* key = key_of(table, nvpair_name(pair));
-        if (key == nullptr) {
-            debug.print(LS_DBGLVL_INFO, "ddm_conv_attr_list(): %s not in table\n",
-                        nvpair_name(pair));
-            continue;
-        }
-        failed = !convert_pair(*out, pair, key) || failed;
-    }
-    if (failed)
-        return std::nullopt;
-    return out;
-}
-
 std::string text_or_unknown(const velmora::AttrView& attrs, const char* key)
 {
     const auto value = attrs.string(key);
     return value ? std::string(*value) : "unknown";
 }
 
-bool ddm_drive_set_ctype(dm_descriptor_t drive, AttrList& attrs)
+// A text of the drive's first association of one type, added under `key`: the controller type,
+// whose absence is an error, and the bus type, whose absence is only traced.
+struct Association {
+    dm_desc_type_t type;
+    const char* type_name;
+    const char* attribute;
+    const char* key;
+    int level;
+};
+
+constexpr Association controller_type{DM_CONTROLLER, "DM_CONTROLLER", "ctype", TD_DISK_ATTR_CTYPE,
+                                      LS_DBGLVL_ERR};
+constexpr Association bus_type{DM_BUS, "DM_BUS", "btype", TD_DISK_ATTR_BTYPE, LS_DBGLVL_INFO};
+
+bool add_associated_text(dm_descriptor_t drive, const Association& wanted, AttrList& attrs)
 {
     int err = 0;
-    std::string ctype = "unknown";
-    const auto controller = first_associated(drive, DM_CONTROLLER, err);
-    if (controller == 0) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_drive_get_ctype():Can't get DM_CONTROLLER assoc. w/ DM_DRIVE, err=%d\n",
-                    err);
-    } else if (const auto host = host_attributes(controller, err); !host) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_drive_get_ctype():Can't get attr. for DM_CONTROLLER, err=%d\n", err);
+    std::string text = "unknown";
+    const auto associated = first_associated(drive, wanted.type, err);
+    if (associated == 0) {
+        debug.print(wanted.level, "ddm_drive_get_%s():Can't get %s assoc. w/ DM_DRIVE, err=%d\n",
+                    wanted.attribute, wanted.type_name, err);
+    } else if (const auto host = host_attributes(associated, err); !host) {
+        debug.print(wanted.level, "ddm_drive_get_%s():Can't get attr. for %s, err=%d\n",
+                    wanted.attribute, wanted.type_name, err);
     } else {
-        ctype = text_or_unknown(velmora::AttrView{host.get()}, "ctype");
+        text = text_or_unknown(velmora::AttrView{host.get()}, wanted.attribute);
     }
-    return attrs.add_string(TD_DISK_ATTR_CTYPE, ctype.c_str());
+    return attrs.add_string(wanted.key, text.c_str());
+}
+
+bool ddm_drive_set_ctype(dm_descriptor_t drive, AttrList& attrs)
+{
+    return add_associated_text(drive, controller_type, attrs);
 }
 
 bool ddm_drive_set_btype(dm_descriptor_t drive, AttrList& attrs)
 {
-    int err = 0;
-    std::string btype = "unknown";
-    const auto bus = first_associated(drive, DM_BUS, err);
-    if (bus == 0) {
-        debug.print(LS_DBGLVL_INFO,
-                    "ddm_drive_get_btype():Can't get DM_BUS assoc. w/ DM_DRIVE, err=%d\n", err);
-    } else if (const auto host = host_attributes(bus, err); !host) {
-        debug.print(LS_DBGLVL_INFO, "ddm_drive_get_btype():Can't get attr. for DM_BUS, err=%d\n",
-                    err);
-    } else {
-        btype = text_or_unknown(velmora::AttrView{host.get()}, "btype");
-    }
-    return attrs.add_string(TD_DISK_ATTR_BTYPE, btype.c_str());
+    return add_associated_text(drive, bus_type, attrs);
 }
 
 bool ddm_disk_has_vtoc(const std::string& disk)
@@ -499,21 +383,32 @@ bool add_drive_texts(dm_descriptor_t drive, AttrList& attrs)
            attrs.add_string(TD_DISK_ATTR_OPATH, text_or_unknown(view, "opath").c_str());
 }
 
-nvlist_t* disk_with_media(dm_descriptor_t drive, dm_descriptor_t media)
+// The host's attributes of the media, or of a drive whose media cannot be read, under the disk
+// keys; `host` keeps what the host gave. The message for each names the descriptor, `kind`,
+// after `colon`.
+std::optional<AttrList> converted_disk(dm_descriptor_t d, const char* colon, const char* kind,
+                                       HostList& host)
 {
     int err = 0;
-    const auto host = host_attributes(media, err);
+    host = host_attributes(d, err);
     if (!host) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_get_disk_attributes() Can't get attr. for DM_MEDIA, err=%d\n", err);
-        return nullptr;
+        debug.print(LS_DBGLVL_ERR, "ddm_get_disk_attributes()%s Can't get attr. for %s, err=%d\n",
+                    colon, kind, err);
+        return std::nullopt;
     }
     auto attrs = ddm_conv_attr_list(host.get(), ddm_disk_attr_conv_tbl);
-    if (!attrs) {
+    if (!attrs)
         debug.print(LS_DBGLVL_ERR,
                     "ddm_get_disk_attributes() Can't convert nvlist to libscout namespace\n");
+    return attrs;
+}
+
+nvlist_t* disk_with_media(dm_descriptor_t drive, dm_descriptor_t media)
+{
+    HostList host;
+    auto attrs = converted_disk(media, "", "DM_MEDIA", host);
+    if (!attrs)
         return nullptr;
-    }
     const auto name = add_name(drive, *attrs);
     if (!name || !add_identity(drive, *name, *attrs) || !add_drive_texts(drive, *attrs) ||
         !ddm_drive_set_ctype(drive, *attrs))
@@ -533,122 +428,60 @@ nvlist_t* disk_with_media(dm_descriptor_t drive, dm_descriptor_t media)
 
 nvlist_t* disk_without_media(dm_descriptor_t drive)
 {
-    int err = 0;
-    const auto host = host_attributes(drive, err);
-    if (!host) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_get_disk_attributes(): Can't get attr. for DM_DRIVE, err=%d\n", err);
+    HostList host;
+    auto attrs = converted_disk(drive, ":", "DM_DRIVE", host);
+    if (!attrs)
         return nullptr;
-    }
-    auto attrs = ddm_conv_attr_list(host.get(), ddm_disk_attr_conv_tbl);
-    if (!attrs) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_get_disk_attributes() Can't convert nvlist to libscout namespace\n");
-        return nullptr;
-    }
     if (!add_name(drive, *attrs) || !ddm_drive_set_ctype(drive, *attrs) ||
         !ddm_drive_set_btype(drive, *attrs))
         return nullptr;
     return attrs->release();
 }
 
-// The device's base name, added under `key`; the host's device name in `device`.
-bool add_device_name(dm_descriptor_t d, AttrList& attrs, const char* key, const char* what,
-                     std::string& device)
+// What the partition and slice builders share: the builder's name in messages, the short name
+// of the object, its conversion table and the key of its name.
+struct LayerObject {
+    const char* builder;
+    const char* what;
+    const velmora::scout::Conversion* table;
+    const char* name_key;
+};
+
+constexpr LayerObject partition_object{"ddm_get_partition_attributes", "part",
+                                       ddm_part_attr_conv_tbl, TD_PART_ATTR_NAME};
+constexpr LayerObject slice_object{"ddm_get_slice_attributes", "slice", ddm_slice_attr_conv_tbl,
+                                   TD_SLICE_ATTR_NAME};
+
+// The host's attributes in our names, with the device's base name added; the host's device
+// name in `device`.
+std::optional<AttrList> named_attributes(dm_descriptor_t d, const LayerObject& object,
+                                         std::string& device)
 {
     int err = 0;
+    const auto host = host_attributes(d, err);
+    if (!host) {
+        debug.print(LS_DBGLVL_ERR, "%s(): Can't get %s attr,err=%d\n", object.builder, object.what,
+                    err);
+        return std::nullopt;
+    }
+    auto attrs = ddm_conv_attr_list(host.get(), object.table);
+    if (!attrs) {
+        debug.print(LS_DBGLVL_ERR, "%s() Can't convert nvlist to libscout namespace\n",
+                    object.builder);
+        return std::nullopt;
+    }
     const HostName name(dm_get_name(d, &err));
     if (!name) {
-        debug.print(LS_DBGLVL_ERR, "ddm_get_%s_attributes(): Can't get %s name,err=%d\n",
-                    what[0] == 'p' ? "partition" : "slice", what, err);
-        return false;
+        debug.print(LS_DBGLVL_ERR, "%s(): Can't get %s name,err=%d\n", object.builder, object.what,
+                    err);
+        return std::nullopt;
     }
     device = name.get();
-    if (!attrs.add_string(key, base_name(name.get()).c_str())) {
-        debug.print(LS_DBGLVL_ERR, "ddm_get_%s_attributes(): Can't get %s bname\n",
-                    what[0] == 'p' ? "partition" : "slice", what);
-        return false;
+    if (!attrs->add_string(object.name_key, base_name(name.get()).c_str())) {
+        debug.print(LS_DBGLVL_ERR, "%s(): Can't get %s bname\n", object.builder, object.what);
+        return std::nullopt;
     }
-    return true;
-}
-
-// Reads `size` bytes at `offset`; a short read counts as a failed one.
-bool read_exactly(int fd, off_t offset, char* out, std::size_t size, bool second_seek)
-{
-    if (lseek(fd, offset, SEEK_SET) < 0) {
-        debug.print(LS_DBGLVL_ERR,
-                    second_seek ? "ddm_is_linux_swap():lseek() failed, errno=%d\n"
-                                : "ddm_is_linux_swap(): lseek() failed, errno=%d\n",
-                    errno);
-        return false;
-    }
-    if (read(fd, out, size) != static_cast<ssize_t>(size)) {
-        debug.print(LS_DBGLVL_ERR, "ddm_is_linux_swap(): read() failed, errno=%d\n", errno);
-        return false;
-    }
-    return true;
-}
-
-bool ddm_is_linux_swap(const std::string& device)
-{
-    constexpr off_t first_page = 4096;
-    constexpr off_t last_page = 8 * 1024 * 1024;
-    constexpr std::size_t block = 512;
-    const Fd partition(device);
-    if (partition.fd < 0) {
-        debug.print(LS_DBGLVL_ERR, "ddm_is_linux_swap(): open(%s) failed\n", device.c_str());
-        return false;
-    }
-    std::array<char, block> buffer{};
-    for (off_t page = first_page; page <= last_page; page *= 2) {
-        if (!read_exactly(partition.fd, page - static_cast<off_t>(block), buffer.data(), block,
-                          false))
-            return false;
-        if (std::memcmp(buffer.data() + 502, "SWAP-SPACE", 10) == 0) {
-            debug.print(LS_DBGLVL_INFO, "ddm_is_linux_swap(): Linux SWAPv0 found, ps=0x%X\n",
-                        static_cast<unsigned>(page));
-            return true;
-        }
-        if (std::memcmp(buffer.data() + 502, "SWAPSPACE", 9) == 0) {
-            debug.print(LS_DBGLVL_INFO, "ddm_is_linux_swap(): Linux SWAPv1 found, ps=0x%X\n",
-                        static_cast<unsigned>(page));
-            return true;
-        }
-    }
-    if (!read_exactly(partition.fd, 1024, buffer.data(), block, true))
-        return false;
-    if (std::memcmp(buffer.data(), "SWA", 3) == 0) {
-        debug.print(LS_DBGLVL_INFO, "ddm_is_linux_swap(): Linux SWAPv1 found, ps=0\n");
-        return true;
-    }
-    return false;
-}
-
-// The last mount point in the slice's UFS superblock, or the empty text.
-std::string ddm_ufs_get_lastmount(const std::string& device)
-{
-    constexpr off_t superblock_at = 8192;
-    constexpr std::size_t superblock_size = 8192;
-    constexpr std::size_t magic_at = 1372;
-    constexpr std::uint32_t magic = 0x011954;
-    constexpr std::size_t mount_at = 212;
-    constexpr std::size_t mount_size = 512;
-    const Fd slice("/dev/rdsk/" + base_name(device.c_str()));
-    std::vector<char> block(superblock_size);
-    std::uint32_t found = 0;
-    if (slice.fd >= 0 && pread(slice.fd, block.data(), block.size(), superblock_at) ==
-                             static_cast<ssize_t>(block.size())) {
-        std::memcpy(&found, block.data() + magic_at, sizeof found);
-        const char* mount = block.data() + mount_at;
-        const auto length = strnlen(mount, mount_size);
-        if (found == magic && mount[0] == '/' && length < mount_size) {
-            std::string text(mount, length);
-            return text.starts_with("/a/") ? text.substr(2) : text;
-        }
-    }
-    debug.print(LS_DBGLVL_INFO, "ddm_get_slice_attributes(): Can't get last mntpt for %s\n",
-                device.c_str());
-    return {};
+    return attrs;
 }
 
 const char* in_use_kind(const char* used_by)
@@ -776,21 +609,9 @@ extern "C" nvlist_t* ddm_get_disk_attributes(ddm_handle_t drive)
 
 extern "C" nvlist_t* ddm_get_partition_attributes(ddm_handle_t partition)
 {
-    int err = 0;
-    const auto host = host_attributes(partition, err);
-    if (!host) {
-        debug.print(LS_DBGLVL_ERR, "ddm_get_partition_attributes(): Can't get part attr,err=%d\n",
-                    err);
-        return nullptr;
-    }
-    auto attrs = ddm_conv_attr_list(host.get(), ddm_part_attr_conv_tbl);
-    if (!attrs) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_get_partition_attributes() Can't convert nvlist to libscout namespace\n");
-        return nullptr;
-    }
     std::string device;
-    if (!add_device_name(partition, *attrs, TD_PART_ATTR_NAME, "part", device))
+    auto attrs = named_attributes(partition, partition_object, device);
+    if (!attrs)
         return nullptr;
     // Only a partition of the Linux swap type is read for its signature.
     const bool swap =
@@ -802,21 +623,9 @@ extern "C" nvlist_t* ddm_get_partition_attributes(ddm_handle_t partition)
 
 extern "C" nvlist_t* ddm_get_slice_attributes(ddm_handle_t slice)
 {
-    int err = 0;
-    const auto host = host_attributes(slice, err);
-    if (!host) {
-        debug.print(LS_DBGLVL_ERR, "ddm_get_slice_attributes(): Can't get slice attr,err=%d\n",
-                    err);
-        return nullptr;
-    }
-    auto attrs = ddm_conv_attr_list(host.get(), ddm_slice_attr_conv_tbl);
-    if (!attrs) {
-        debug.print(LS_DBGLVL_ERR,
-                    "ddm_get_slice_attributes() Can't convert nvlist to libscout namespace\n");
-        return nullptr;
-    }
     std::string device;
-    if (!add_device_name(slice, *attrs, TD_SLICE_ATTR_NAME, "slice", device))
+    auto attrs = named_attributes(slice, slice_object, device);
+    if (!attrs)
         return nullptr;
     if (!attrs->add_string(TD_SLICE_ATTR_LASTMNT, ddm_ufs_get_lastmount(device).c_str()))
         return nullptr;

@@ -5,10 +5,21 @@
 
 #include "velmora/debug.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace velmora::scout {
 
 // The manager's debug writer, "TDMG", whose texts hold at most 255 characters.
 inline constexpr DebugWriter tdmg{"TDMG", 255};
+
+// A caller's programming error: the process stops, naming the broken expression as the
+// library's interface states it, in every build.
+[[noreturn]] inline void assertion_failed(const char* expression)
+{
+    std::fprintf(stderr, "libscout: assertion failed: %s\n", expression);
+    std::abort();
+}
 
 } // namespace velmora::scout
 

@@ -3,16 +3,11 @@
 #include "td_api.h"
 #include "td_lib.h"
 
-#include "host/fstyp.h"
+#include "host/instzones.h"
 
 #include "velmora/attrs.h"
-#include "velmora/command.h"
-#include "velmora/runner.h"
 
 #include "ls_api.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -28,6 +23,7 @@
 
 namespace {
 
+using velmora::scout::assertion_failed;
 using velmora::scout::tdmg;
 
 constexpr std::size_t kinds = 4;
@@ -60,6 +56,15 @@ struct Manager {
         lists[TD_OBJ_PARTITION].sort_key = TD_PART_ATTR_NAME;
         lists[TD_OBJ_SLICE].sort_key = TD_SLICE_ATTR_NAME;
         lists[TD_OBJ_OS_INSTANCE].sort_key = TD_OS_ATTR_SLICE_NAME;
+    }
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+    // The lists still cached when the process ends go with it.
+    ~Manager()
+    {
+        for (auto& list : lists)
+            for (auto& object : list.objects)
+                nvlist_free(object.attrs);
     }
 };
 Manager state;
@@ -454,34 +459,6 @@ nvlist_t** filtered_search(td_object_type_t kind, const Keep& keep, int* count, 
     return array;
 }
 
-[[noreturn]] void assertion_failed(const char* expression)
-{
-    std::fprintf(stderr, "libscout: assertion failed: %s\n", expression);
-    std::abort();
-}
-
-// The path with doubled and trailing slashes and "." parts taken out.
-std::string canonical(std::string_view path)
-{
-    // The empty text stays empty: it is the running system's root.
-    if (path.empty())
-        return {};
-    std::string out;
-    std::size_t at = 0;
-    while (at < path.size()) {
-        const auto stop = std::min(path.find('/', at), path.size());
-        const auto part = path.substr(at, stop - at);
-        if (!part.empty() && part != ".")
-            out += "/" + std::string(part);
-        at = stop + 1;
-    }
-    if (out.empty())
-        return path.starts_with('/') ? "/" : ".";
-    if (!path.starts_with('/'))
-        out.erase(0, 1);
-    return out;
-}
-
 template <typename Call, typename Result>
 Result guarded(Call call, Result on_memory_failure)
 {
@@ -683,7 +660,9 @@ extern "C" void td_set_rootdir(const char* path)
                    static_cast<int>(rootdir_limit));
         return;
     }
-    const auto root = canonical(path);
+    std::string root(path);
+    z_canoninplace(root.data());
+    root.resize(std::strlen(root.c_str()));
     state.rootdir = root == "/" ? std::string() : root;
 }
 
@@ -732,77 +711,4 @@ extern "C" int add_td_discovered_obj(td_object_type_t kind, nvlist_t* attrs)
     }
     tdmg.print(LS_DBGLVL_INFO, "added to td_obj list!!!\n");
     return TD_ERR_NONE;
-}
-
-namespace {
-
-constexpr int refused_root = 33;
-constexpr int no_status = 255;
-
-int check_failure(int status, const std::string& fstype, const std::string& raw)
-{
-    tdmg.print(LS_DBGLVL_WARN, "Unrecognized failure %d from 'fsck -m -F %s %s'\n", status,
-               fstype.c_str(), raw.c_str());
-    return -4;
-}
-
-} // namespace
-
-extern "C" int td_fsck_mount(const char* mount_point, const char* slice, int check,
-                             const char* raw_slice, const char* options, const char* fstype)
-{
-    const std::string type = fstype != nullptr ? fstype : "";
-    const std::string block = std::string("/dev/dsk/") + (slice != nullptr ? slice : "");
-    const std::string raw = std::string("/dev/rdsk/") +
-                            (raw_slice != nullptr ? raw_slice : (slice != nullptr ? slice : ""));
-    if (mount_point == nullptr || std::strcmp(mount_point, "/") == 0)
-        return check_failure(refused_root, type, raw);
-    if (check != 0) {
-        const velmora::Command fsck{"/usr/sbin/fsck -m -F %s %s", type, raw};
-        tdmg.print(LS_DBGLVL_INFO, "fsck cmd <%s>\n", fsck.c_str());
-        const int status = td_safe_system(fsck.c_str(), 1);
-        // Only a whole wait status of 0 passes: a check that a signal ended has not passed.
-        if (!velmora::succeeded(status))
-            return check_failure(status < 0 ? no_status : (status >> 8) & 0xFF, type, raw);
-    }
-    const velmora::Command mount{"/sbin/mount -F %s %s %s %s", type,
-                                 options != nullptr ? options : "", block, mount_point};
-    tdmg.print(LS_DBGLVL_INFO, "mount cmd=%s\n", mount.c_str());
-    const int status = td_safe_system(mount.c_str(), 1);
-    if (velmora::succeeded(status)) {
-        tdmg.print(LS_DBGLVL_INFO, "fsck on %s %s succeeds\n", block.c_str(), mount_point);
-        return 1;
-    }
-    tdmg.print(LS_DBGLVL_WARN, "Failure mounting %s, error = %d <%s>\n", mount_point,
-               status < 0 ? status : (status >> 8) & 0xFF, mount.c_str());
-    return -2;
-}
-
-extern "C" int td_is_fstyp(const char* slice, const char* fstype)
-{
-    const std::string path = std::string("/dev/rdsk/") + (slice != nullptr ? slice : "");
-    const int fd = open(path.c_str(), O_RDONLY | O_NDELAY | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp():Could not open %s\n", path.c_str());
-        tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): %s\n", std::strerror(error));
-        return 0;
-    }
-    fstyp_handle_t handle = nullptr;
-    const int started = fstyp_init(fd, 0, nullptr, &handle);
-    if (started != FSTYP_ERR_OK) {
-        tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): %s\n", fstyp_strerror(handle, started));
-        close(fd);
-        return 0;
-    }
-    const char* ident = nullptr;
-    const bool matched = fstyp_ident(handle, fstype, &ident) == FSTYP_ERR_OK;
-    fstyp_fini(handle);
-    close(fd);
-    if (!matched) {
-        tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): Checking fstype, %s\n", fstype);
-        return 0;
-    }
-    tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp():fstype is %s\n", ident);
-    return 1;
 }

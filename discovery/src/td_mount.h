@@ -35,6 +35,19 @@ int umount_root_if_ours();
 
 int add_swap_dev(const std::string& device);
 
+// One line of an installed system's vfstab: its first seven white-space separated fields, the
+// rest ignored; nothing for a line of fewer.
+struct VfstabLine {
+    std::string device;
+    std::string check_device;
+    std::string mount_point;
+    std::string fstype;
+    std::string pass;
+    std::string at_boot;
+    std::string options;
+};
+std::optional<VfstabLine> parse_vfstab_line(const std::string& line);
+
 // The path resolved, links followed, when it stays below the alternate root (or the alternate
 // root is the running system's); nothing otherwise. Of a path that does not exist yet, the part
 // that exists is resolved.

@@ -26,28 +26,6 @@ constexpr std::size_t device_limit = 1024;
 constexpr std::size_t check_device_limit = 50;
 constexpr std::size_t vfstab_fields = 7;
 
-struct VfstabLine {
-    std::string device;
-    std::string check_device;
-    std::string mount_point;
-    std::string fstype;
-    std::string pass;
-    std::string at_boot;
-    std::string options;
-};
-
-std::optional<VfstabLine> parse(const std::string& line)
-{
-    std::istringstream words(line);
-    std::vector<std::string> fields;
-    std::string word;
-    while (fields.size() < vfstab_fields && words >> word)
-        fields.push_back(word);
-    if (fields.size() < vfstab_fields)
-        return std::nullopt;
-    return VfstabLine{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
-}
-
 bool skipped(const std::string& line)
 {
     const auto first = line.find_first_not_of(" \t");
@@ -184,7 +162,7 @@ int mount_from_vfstab(const char* path)
             line.pop_back();
         if (skipped(line))
             continue;
-        const auto fields = parse(line);
+        const auto fields = parse_vfstab_line(line);
         if (!fields) {
             tdmg.print(LS_DBGLVL_WARN, "Error parsing vfstab\n");
             result = TD_MOUNT_FAILED;
@@ -212,6 +190,22 @@ int mount_and_add_swap(const std::string& slice)
 }
 
 } // namespace
+
+namespace velmora::scout {
+
+std::optional<VfstabLine> parse_vfstab_line(const std::string& line)
+{
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    std::string word;
+    while (fields.size() < vfstab_fields && words >> word)
+        fields.push_back(word);
+    if (fields.size() < vfstab_fields)
+        return std::nullopt;
+    return VfstabLine{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
+}
+
+} // namespace velmora::scout
 
 extern "C" int td_mount_and_add_swap_from_vfstab(const char* vfstab)
 {

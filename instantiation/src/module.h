@@ -1,11 +1,13 @@
-// What the four modules share: a runner that answers as the modules' callers expect, and the
-// pause that stands in for a write in dry run.
+// What the modules share: a runner that answers as the modules' callers expect, the pause that
+// stands in for a write in dry run, and the check of a caller's arguments.
 #pragma once
 
 #include "velmora/command.h"
 #include "velmora/runner.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace velmora::foundry {
@@ -15,6 +17,16 @@ namespace velmora::foundry {
 inline int module_system(const Command& command, const RunnerVoice& voice, bool dry_run)
 {
     return succeeded(run_command(command, voice, {.dry_run = dry_run})) ? 0 : -1;
+}
+
+// A caller's programming error stops the process, naming the broken expression as the
+// interface states it, in every build.
+inline void require(bool holds, const char* expression)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "libfoundry: assertion failed: %s\n", expression);
+    std::abort();
 }
 
 // A dry run waits where it would write, so that its progress comes at a real run's pace.

@@ -10,7 +10,6 @@
 #include "host/bootenv.h"
 #include "ls_api.h"
 
-#include <cassert>
 #include <string>
 #include <vector>
 
@@ -202,7 +201,7 @@ extern "C" {
 
 int ibem_create_be(nvlist_t* attrs)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto request = read_request(attrs);
     if (!request)
         return IBEM_E_ATTR_INVALID;

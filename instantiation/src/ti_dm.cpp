@@ -2,6 +2,7 @@
 // removes its swap devices, writes the fdisk table and the VTOC label with its slices.
 #include "ti_api.h"
 
+#include "fdisk_dump.h"
 #include "module.h"
 
 #include "velmora/attrs.h"
@@ -11,12 +12,11 @@
 #include "host/dkio.h"
 #include "host/efi.h"
 #include "host/mnttab.h"
-#include "host/swapctl.h"
+#include "host/swap_listing.h"
 #include "host/vtoc.h"
 #include "ls_api.h"
 
 #include <array>
-#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +31,9 @@ namespace {
 
 using velmora::AttrView;
 using velmora::Command;
+using velmora::foundry::FdiskEntry;
+using velmora::foundry::read_table_lines;
+using velmora::host::SwapListing;
 
 enum idm_errno {
     IDM_E_SUCCESS = 0,
@@ -45,9 +48,6 @@ enum idm_errno {
 
 constexpr const char* original_table = "/tmp/fdisk_ptable.orig";
 constexpr const char* new_table_template = "/tmp/ti_fdisk_XXXXXX";
-constexpr std::size_t swap_path_room = 1024;
-constexpr std::size_t table_line_room = 1000; // 999 characters and the end
-constexpr int table_fields = 10;
 constexpr std::uint8_t active_marker = 128;
 
 constexpr unsigned root_slice = 0;
@@ -113,14 +113,6 @@ bool mounted_from_disk(std::string_view device, const std::string& disk)
 }
 
 // ---- the fdisk table
-
-struct FdiskEntry {
-    std::uint8_t id = 0;
-    std::uint8_t active = 0;
-    std::array<std::uint64_t, 6> chs{}; // start head, sector, cylinder; end head, sector, cylinder
-    std::uint64_t first = 0;
-    std::uint64_t sectors = 0;
-};
 
 void show_fdisk_table(const std::vector<FdiskEntry>& entries)
 {
@@ -211,35 +203,6 @@ bool read_requested_entries(const AttrView& view, std::size_t count,
     return true;
 }
 
-// One line of the table that fdisk dumps: exactly ten unsigned numbers.
-std::optional<FdiskEntry> parse_table_line(const char* line)
-{
-    std::array<unsigned long long, table_fields> values{};
-    const char* at = line;
-    for (int i = 0; i < table_fields; ++i) {
-        while (std::isspace(static_cast<unsigned char>(*at)) != 0)
-            ++at;
-        if (std::isdigit(static_cast<unsigned char>(*at)) == 0)
-            return std::nullopt;
-        char* end = nullptr;
-        errno = 0;
-        values[i] = std::strtoull(at, &end, 10);
-        if (errno != 0)
-            return std::nullopt;
-        at = end;
-    }
-    while (std::isspace(static_cast<unsigned char>(*at)) != 0)
-        ++at;
-    if (*at != '\0' || values[0] > UINT8_MAX || values[1] > UINT8_MAX)
-        return std::nullopt;
-    FdiskEntry entry{static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1])};
-    for (std::size_t k = 0; k < entry.chs.size(); ++k)
-        entry.chs[k] = values[k + 2];
-    entry.first = values[8];
-    entry.sectors = values[9];
-    return entry;
-}
-
 // The table as it stands on the disk, dumped by fdisk into a fixed name in /tmp.
 std::optional<std::vector<FdiskEntry>> read_original_table(const std::string& disk)
 {
@@ -253,19 +216,11 @@ std::optional<std::vector<FdiskEntry>> read_original_table(const std::string& di
         idm.debug.print(LS_DBGLVL_ERR, "Couldn't open partition table file %s\n", original_table);
         return std::nullopt;
     }
-    std::vector<FdiskEntry> entries;
-    std::array<char, table_line_room> line{};
-    while (std::fgets(line.data(), line.size(), file.get()) != nullptr) {
-        if (line[0] == '*' || line[0] == '\n' || line[0] == '\0')
-            continue;
-        const auto entry = parse_table_line(line.data());
-        if (!entry) {
-            idm.debug.print(LS_DBGLVL_ERR, "following fdisk line has unsupported format:\n%s\n",
-                            line.data());
-            return std::nullopt;
-        }
-        entries.push_back(*entry);
-    }
+    std::string bad_line;
+    auto entries = read_table_lines(file.get(), bad_line);
+    if (!entries)
+        idm.debug.print(LS_DBGLVL_ERR, "following fdisk line has unsupported format:\n%s\n",
+                        bad_line.c_str());
     return entries;
 }
 
@@ -724,33 +679,20 @@ void add_swap_slice(const std::string& disk)
 
 // ---- swap devices
 
-struct SwapTable {
-    std::vector<std::array<char, swap_path_room>> paths;
-    std::vector<unsigned char> bytes;
-
-    swaptable* table() { return reinterpret_cast<swaptable*>(bytes.data()); }
-};
-
-std::optional<SwapTable> list_swap(int count)
+std::optional<SwapListing> list_swap(int count)
 {
-    SwapTable list;
+    std::optional<SwapListing> list;
     try {
-        list.paths.resize(count);
-        list.bytes.resize(sizeof(swaptable) + sizeof(swapent) * count);
+        list.emplace(count);
     } catch (const std::bad_alloc&) {
         idm.debug.print(LS_DBGLVL_WARN,
                         "malloc() failed - couldn't allocate memory for swap table\n");
         return std::nullopt;
     }
-    list.table()->swt_n = count;
-    for (int i = 0; i < count; ++i)
-        list.table()->swt_ent[i].ste_path = list.paths[i].data();
-    const int listed = swapctl(SC_LIST, list.table());
-    if (listed < 0) {
+    if (list->list() < 0) {
         idm.debug.print(LS_DBGLVL_WARN, "Couldn't obtain list of swap devices\n");
         return std::nullopt;
     }
-    list.table()->swt_n = listed < count ? listed : count;
     return list;
 }
 
@@ -796,7 +738,7 @@ int idm_unmount_all(const char* disk_name)
 
 int idm_release_swap(const char* name)
 {
-    assert(name != nullptr && "disk_name != NULL");
+    velmora::foundry::require(name != nullptr, "disk_name != NULL");
     const int count = swapctl(SC_GETNSWP, nullptr);
     if (count < 0) {
         idm.debug.print(LS_DBGLVL_WARN, "Couldn't obtain number of swap devices\n");
@@ -810,8 +752,8 @@ int idm_release_swap(const char* name)
     if (!list)
         return IDM_E_SWAP_RELEASE_FAILED;
     idm.debug.print(LS_DBGLVL_INFO, "Swap devices in use:\n");
-    for (int i = 0; i < list->table()->swt_n; ++i) {
-        const swapent& device = list->table()->swt_ent[i];
+    for (int i = 0; i < list->size(); ++i) {
+        const swapent& device = (*list)[i];
         if (!swap_belongs_to(device.ste_path, name)) {
             idm.debug.print(LS_DBGLVL_INFO, " %s - preserved\n", device.ste_path);
             continue;
@@ -856,7 +798,7 @@ int idm_fdisk_create_part_table(nvlist_t* attrs)
 
 int idm_create_vtoc(nvlist_t* attrs)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto request = read_vtoc_request(attrs);
     if (!request)
         return IDM_E_VTOC_FAILED;
@@ -896,7 +838,7 @@ int idm_create_vtoc(nvlist_t* attrs)
 
 int idm_create_disk_label(nvlist_t* attrs)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto name = AttrView{attrs}.string(TI_ATTR_LABEL_DISK_NAME);
     if (!name) {
         idm.debug.print(

@@ -1,5 +1,6 @@
 // The manager: the programming interface, the dispatch of each target type to the module
 // operation that makes, releases or checks it, the implicit target and its progress reports.
+#include "module.h"
 #include "ti_api.h"
 
 #include "velmora/attrs.h"
@@ -8,7 +9,6 @@
 #include "ls_api.h"
 
 #include <array>
-#include <cassert>
 #include <cstdint>
 
 namespace {
@@ -285,7 +285,7 @@ extern "C" {
 
 ti_errno_t ti_create_target(nvlist_t* attrs, ti_progress_cb progress)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto type = AttrView{attrs}.uint32(TI_ATTR_TARGET_TYPE);
     if (!type) {
         imm.print(LS_DBGLVL_INFO, "Target type not specified - will be determined implicitly\n");
@@ -298,7 +298,7 @@ ti_errno_t ti_create_target(nvlist_t* attrs, ti_progress_cb progress)
 
 ti_errno_t ti_release_target(nvlist_t* attrs)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto type = AttrView{attrs}.uint32(TI_ATTR_TARGET_TYPE);
     if (!type) {
         imm.print(LS_DBGLVL_INFO, "Target type not specified\n");
@@ -311,7 +311,7 @@ ti_errno_t ti_release_target(nvlist_t* attrs)
 
 bool ti_target_exists(nvlist_t* attrs)
 {
-    assert(attrs != nullptr);
+    velmora::foundry::require(attrs != nullptr, "attrs != NULL");
     const auto type = AttrView{attrs}.uint32(TI_ATTR_TARGET_TYPE);
     if (!type) {
         imm.print(LS_DBGLVL_WARN, "Target type not specified\n");

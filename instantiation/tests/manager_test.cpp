@@ -126,4 +126,12 @@ TEST_F(Manager, RamdiskAttributesAreCheckedBeforeAnyCommand)
     EXPECT_THAT(lines(), ::testing::Not(::testing::Contains(::testing::HasSubstr("ramdisk cmd"))));
 }
 
+// A null list is a caller's error in every build, named as the interface states it.
+TEST(ManagerDeathTest, ANullListStopsTheProgram)
+{
+    EXPECT_DEATH(ti_create_target(nullptr, nullptr), "attrs != NULL");
+    EXPECT_DEATH(ti_release_target(nullptr), "attrs != NULL");
+    EXPECT_DEATH(ti_target_exists(nullptr), "attrs != NULL");
+}
+
 } // namespace

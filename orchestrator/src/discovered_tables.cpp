@@ -1,6 +1,8 @@
 // The fdisk partition table and the VTOC slice table of each discovered disk.
 #include "discovery_driver.h"
 #include "om_misc.h"
+#include "partition_table.h"
+#include "slice_table.h"
 
 #include "td_api.h"
 #include "velmora/attrs.h"
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string_view>
 
@@ -17,9 +18,7 @@ namespace {
 
 constexpr std::uint32_t active_bit = 0x80;
 constexpr std::uint32_t type_mask = 0xFF;
-constexpr std::uint64_t sectors_per_mib = 2048;
-constexpr int first_logical = 5;
-constexpr std::uint8_t discovered_partition = 99;
+constexpr int first_logical = first_logical_order;
 constexpr std::uint8_t no_index = 99;
 
 struct ArrayFree {
@@ -73,17 +72,6 @@ void fill_partition(partition_info& entry, int number, const AttrView& attrs)
     entry.partition_size = static_cast<std::uint32_t>(entry.partition_size_sec / sectors_per_mib);
 }
 
-void log_partition_map(const disk_partition_info& table)
-{
-    om_debug.print(LS_DBGLVL_INFO, "log_partition_map - after sorting\n");
-    om_debug.print(LS_DBGLVL_INFO, "id\ttype\torder\tsector offset\tsize in sectors\n");
-    for (const auto& entry : table.pinfo)
-        om_debug.print(LS_DBGLVL_INFO, "%d\t%02X\t%2d\t%lld\t%lld\n", entry.partition_id,
-                       entry.partition_type, entry.partition_order,
-                       static_cast<long long>(entry.partition_offset_sec),
-                       static_cast<long long>(entry.partition_size_sec));
-}
-
 bool offset_compare(const partition_info* a, const partition_info* b)
 {
     const bool a_logical = a->partition_id >= first_logical;
@@ -91,17 +79,6 @@ bool offset_compare(const partition_info* a, const partition_info* b)
     if (a_logical != b_logical)
         return !a_logical;
     return a->partition_offset_sec < b->partition_offset_sec;
-}
-
-template <typename Table>
-Table new_table(const char* disk_name)
-{
-    Table table{new (std::nothrow) typename Table::element_type{}};
-    if (table && !copy_text(table->disk_name, disk_name))
-        table.reset();
-    if (!table)
-        set_errno(OM_NO_SPACE);
-    return table;
 }
 
 void send_per_disk(std::int32_t milestone, std::size_t k, std::int32_t total,
@@ -140,7 +117,7 @@ PartitionTable enumerate_partitions(const char* disk_name)
     const auto reported = entries(lists.get());
     if (reported.empty())
         return nullptr;
-    auto table = new_table<PartitionTable>(disk_name);
+    auto table = make_partition_table(disk_name);
     if (!table)
         return nullptr;
     int kept = 0;
@@ -160,6 +137,7 @@ PartitionTable enumerate_partitions(const char* disk_name)
         ++kept;
     }
     sort_partitions_by_offset(*table, kept);
+    om_debug.print(LS_DBGLVL_INFO, "log_partition_map - after sorting\n");
     log_partition_map(*table);
     return table;
 }
@@ -182,10 +160,10 @@ SliceTable enumerate_slices(const char* disk_name)
     const auto reported = entries(lists.get());
     if (reported.empty())
         return nullptr;
-    auto table = new_table<SliceTable>(disk_name);
+    auto table = make_slice_table(disk_name);
     if (!table)
         return nullptr;
-    table->partition_id = discovered_partition;
+    table->partition_id = discovered_slice_table;
     if (reported.size() > NDKMAP) {
         om_debug.print(LS_DBGLVL_ERR,
                        "%d slices were reported as associated with disk %s which is more than "

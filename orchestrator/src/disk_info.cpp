@@ -21,12 +21,8 @@ bool copy_disk_info_data(const disk_info& from, disk_info& to)
         copy_text(to.disk_devid, from.disk_devid) &&
         copy_text(to.disk_device_path, from.disk_device_path) &&
         copy_text(to.vendor, from.vendor) && copy_text(to.serial_number, from.serial_number);
-    to.disk_size = from.disk_size;
+    copy_disk_values(from, to);
     to.disk_size_total = from.disk_size_total;
-    to.disk_type = from.disk_type;
-    to.boot_disk = from.boot_disk;
-    to.label = from.label;
-    to.removable = from.removable;
     if (copied && to.disk_name && to.vendor && to.serial_number && to.disk_devid &&
         to.disk_device_path)
         return true;

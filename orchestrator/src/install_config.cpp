@@ -19,9 +19,6 @@ namespace {
 
 constexpr const char* snapshot_name = "install";
 
-const RunnerVoice config_voice{om_debug, "om cmd: %s\n", " stderr:%s",
-                               "The command does not fit its buffer\n"};
-
 const char* task_text()
 {
     return ict_error_message(ict_errno);
@@ -31,7 +28,7 @@ const char* task_text()
 bool run_logged(const Command& command)
 {
     om_debug.log("%s\n", command.c_str());
-    return succeeded(run_command(command, config_voice));
+    return succeeded(run_command(command, install_voice));
 }
 
 bool set_locale(const TransferArgs& /*args*/, int mode)
@@ -170,12 +167,12 @@ bool reset_shared_mount_points()
         const Command unmount{"/usr/sbin/zfs unmount %s", dataset};
         om_debug.log("%s\n", unmount.c_str());
         // A file system that is not mounted cannot be unmounted, and that is fine.
-        if (const int status = run_command(unmount, config_voice); !succeeded(status))
+        if (const int status = run_command(unmount, install_voice); !succeeded(status))
             om_debug.print(LS_DBGLVL_ERR, "Couldn't unmount %s%s, err=%d\n", root_pool, fs.c_str(),
                            status);
         const Command set{"/usr/sbin/zfs set %s %s", "mountpoint=" + fs, dataset};
         om_debug.log("%s\n", set.c_str());
-        if (const int status = run_command(set, config_voice); !succeeded(status)) {
+        if (const int status = run_command(set, install_voice); !succeeded(status)) {
             om_debug.print(LS_DBGLVL_ERR, "Couldn't change mountpoint for %s%s, err=%d\n",
                            root_pool, fs.c_str(), status);
             done = false;
@@ -238,7 +235,7 @@ int run_install_finish_script(const TransferArgs& args)
                           ICT_USER_UID};
     // The command line carries the password hashes: it is never traced.
     constexpr RunOptions untraced{Output::errors, false, false};
-    if (!succeeded(run_command(command, config_voice, untraced))) {
+    if (!succeeded(run_command(command, install_voice, untraced))) {
         om_debug.log("The tidyhook script reported failures.\n");
         return -1;
     }

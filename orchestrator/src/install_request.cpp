@@ -6,44 +6,13 @@
 #include "om_misc.h"
 
 #include "ls_api.h"
-#include "ti_api.h"
-#include "velmora/runner.h"
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace velmora::maestral {
-
-InstallState& install_state()
-{
-    static InstallState state;
-    return state;
-}
-
-void report_install(std::int32_t milestone, std::int16_t percent, const char* message)
-{
-    om_callback callback = install_state().om_cb;
-    if (!callback)
-        return;
-    constexpr std::int32_t install_milestones = 3;
-    callback_info info{install_milestones, milestone, OM_INSTALL_TYPE, percent, message};
-    callback(&info, 0);
-}
-
 namespace {
 
 constexpr std::uint8_t initial_install = 1;
-constexpr const char* install_state_property = "fennrow:install";
-constexpr const char* interrupted_install = "busy";
-
-const RunnerVoice request_voice{om_debug, "om cmd: %s\n", " stderr:%s",
-                                "The command does not fit its buffer\n"};
-
-int refuse(std::int16_t code)
-{
-    set_errno(code);
-    return -1;
-}
 
 // A login names a folder under /export/home and a data set: it may not reach outside them.
 bool login_is_safe(const std::string& login)
@@ -171,63 +140,6 @@ int choose_disk(const std::string& disk)
     return 0;
 }
 
-int pool_exists_refusal()
-{
-    om_debug.log("Root pool rpool exists, we can't proceed with the installation\n");
-    return refuse(OM_ROOT_POOL_EXISTS);
-}
-
-int release_interrupted_pool(const std::string& disk)
-{
-    om_debug.log("Root pool rpool doesn't contain valid Brenvik instance, it will be released\n");
-    std::optional<AttrList> pool;
-    if (prepare_zfs_root_pool_attrs(pool, disk, 0) != 0) {
-        if (!pool) {
-            om_debug.log("Could not create target list.\n");
-            return refuse(OM_NO_SPACE);
-        }
-        om_debug.log("Could not prepare ZFS root pool attribute set\n");
-        return -1;
-    }
-    if (ti_release_target(pool->get()) != 0) {
-        om_debug.log("Couldn't release ZFS root pool rpool\n");
-        return refuse(OM_ROOT_POOL_EXISTS);
-    }
-    om_debug.log("Cleaning up target mount point /a\n");
-    run_command(Command{"/usr/bin/rm -fr /a/*"}, request_voice);
-    return 0;
-}
-
-// The shell answers 126 and 127 for a command it could not run, and 128 and more for one that a
-// signal ended; the pool command's own answers are below.
-constexpr int shell_failure_status = 126;
-
-bool check_ran(int status)
-{
-    return status != -1 && !WIFSIGNALED(status) && WEXITSTATUS(status) < shell_failure_status;
-}
-
-// A pool left over from an interrupted installation is released; any other is refused. When the
-// check itself cannot run, nothing is known about a pool, so the disk is refused too.
-int check_existing_pool(const std::string& disk)
-{
-    const int status = run_command(Command{"/usr/sbin/zpool list rpool"}, request_voice);
-    if (!check_ran(status)) {
-        om_debug.log("Couldn't check for an existing root pool rpool\n");
-        return refuse(OM_ROOT_POOL_EXISTS);
-    }
-    if (status != 0) {
-        om_debug.print(LS_DBGLVL_INFO, "Root pool rpool doesn't exist\n");
-        return 0;
-    }
-    const auto value = get_dataset_property(root_pool, install_state_property);
-    om_debug.print(LS_DBGLVL_INFO, "%s %s: %s\n", root_pool, install_state_property,
-                   value ? value->c_str() : "not defined");
-    if (!value || *value != interrupted_install)
-        return pool_exists_refusal();
-    return release_interrupted_pool(disk);
-}
-
 std::optional<AttrList> make_fdisk_target(const std::string& disk)
 {
     auto list = AttrList::make();
@@ -320,22 +232,6 @@ int perform_install(nvlist_t* attrs, om_callback callback)
 }
 
 } // namespace
-
-std::optional<std::string> get_dataset_property(const char* dataset, const char* property)
-{
-    const Command command{"/usr/sbin/zfs get -H -o value %s %s", property, dataset};
-    om_debug.log("%s\n", command.c_str());
-    const CommandOutput output = read_command(command);
-    if (output.lines.empty()) {
-        om_debug.log("Couldn't obtain dataset property\n");
-        return std::nullopt;
-    }
-    if (output.status != 0) {
-        om_debug.log("Command failed with error %d\n", exit_code(output.status));
-        return std::nullopt;
-    }
-    return output.lines.front();
-}
 
 } // namespace velmora::maestral
 

@@ -1,8 +1,10 @@
 // The state of one installation request, written before its threads start and only read by them.
 #pragma once
 
+#include "om_misc.h"
 #include "orchestrator_api.h"
 #include "velmora/attrs.h"
+#include "velmora/runner.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,10 @@ inline constexpr const char* root_pool = "rpool";
 inline constexpr const char* be_name = "velmora";
 inline constexpr const char* target_root = "/a";
 inline constexpr std::int32_t not_requested = -1;
+
+// How the installation's commands are traced and what their error output says in the logs.
+inline constexpr RunnerVoice install_voice{om_debug, "om cmd: %s\n", " stderr:%s",
+                                           "The command does not fit its buffer\n"};
 
 struct InstallState {
     std::uint8_t install_type = 0;
@@ -65,6 +71,10 @@ int prepare_zfs_volume_attrs(std::optional<AttrList>& list, std::uint64_t availa
 // MiB of the dump volume for the space left for it, and of the pool's available space.
 std::uint64_t calc_dump_size(std::uint64_t available);
 std::uint64_t get_available_disk_space();
+
+// A root pool on the install disk: 0 when there is none, or when one left by an interrupted
+// installation was released; else -1 with the code.
+int check_existing_pool(const std::string& disk);
 
 // A property of a data set, or nothing with the reason in the install log.
 std::optional<std::string> get_dataset_property(const char* dataset, const char* property);

@@ -37,13 +37,9 @@ bool copy_target_fields(const disk_info& from, disk_info& to)
     }
     if (!copy_text(to.disk_volname, from.disk_volname))
         return false;
-    to.disk_size = from.disk_size;
+    copy_disk_values(from, to);
     to.disk_size_sec = from.disk_size_sec;
-    to.disk_type = from.disk_type;
     to.disk_cyl_size = from.disk_cyl_size;
-    to.boot_disk = from.boot_disk;
-    to.label = from.label;
-    to.removable = from.removable;
     return true;
 }
 

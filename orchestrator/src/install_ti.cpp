@@ -2,6 +2,7 @@
 // environment, and decides the swap device of the new system.
 #include "install_state.h"
 #include "install_target.h"
+#include "key_steps.h"
 #include "om_misc.h"
 #include "sizing.h"
 #include "slice_state.h"
@@ -176,11 +177,7 @@ bool create_be()
     std::vector<const char*> shared;
     for (const auto& name : state.shared_fs)
         shared.push_back(name.c_str());
-    struct Step {
-        bool added;
-        const char* failure;
-    };
-    const Step steps[] = {
+    const KeyStep steps[] = {
         {list->add_uint32(TI_ATTR_TARGET_TYPE, TI_TARGET_TYPE_BE),
          "Couldn't add TI_ATTR_TARGET_TYPE tonvlist\n"},
         {list->add_string(TI_ATTR_BE_RPOOL_NAME, root_pool),
@@ -191,11 +188,8 @@ bool create_be()
          "Couldn't set zfs shared fs name attr\n"},
         {list->add_string(TI_ATTR_BE_MOUNTPOINT, target_root), "Couldn't set be mountpoint attr\n"},
     };
-    for (const auto& step : steps)
-        if (!step.added) {
-            om_debug.log("%s", step.failure);
-            return fail("Could not prepare BE attribute set\n");
-        }
+    if (!all_added(steps))
+        return fail("Could not prepare BE attribute set\n");
     const bool made = create(*list, "Could not create BE target\n", std::nullopt);
     if (made)
         progress(percent_be);

@@ -1,6 +1,7 @@
 // The swap and dump volumes of the pool: how the space left beside the software is split, and
 // how large each volume is.
 #include "install_state.h"
+#include "key_steps.h"
 #include "om_misc.h"
 #include "sizing.h"
 #include "slice_state.h"
@@ -166,11 +167,7 @@ bool fill_volume_list(AttrList& list, const std::vector<Volume>& volumes)
         sizes.push_back(volume.size);
         types.push_back(volume.type);
     }
-    struct Step {
-        bool added;
-        const char* failure;
-    };
-    const Step steps[] = {
+    const KeyStep steps[] = {
         {list.add_uint32(TI_ATTR_TARGET_TYPE, TI_TARGET_TYPE_ZFS_VOLUME),
          "Couldn't add TI_ATTR_TARGET_TYPE to nvlist\n"},
         {list.add_string(TI_ATTR_ZFS_VOL_POOL_NAME, root_pool),
@@ -184,12 +181,7 @@ bool fill_volume_list(AttrList& list, const std::vector<Volume>& volumes)
         {list.add_uint16_array(TI_ATTR_ZFS_VOL_TYPES, types),
          "Couldn't add TI_ATTR_ZFS_VOL_TYPES to nvlist\n"},
     };
-    for (const auto& step : steps)
-        if (!step.added) {
-            om_debug.log("%s", step.failure);
-            return false;
-        }
-    return true;
+    return all_added(steps);
 }
 
 } // namespace

@@ -62,24 +62,6 @@ bool is_entry_line(const std::string& line)
            std::isspace(static_cast<unsigned char>(line[0])) == 0;
 }
 
-// The locale that the table gives for a key: the first usable value of a line with that key.
-std::optional<std::string> table_value(const std::vector<std::string>& lines,
-                                       const std::string& key)
-{
-    for (const auto& line : lines) {
-        if (!is_entry_line(line))
-            continue;
-        std::istringstream words(line);
-        std::string line_key, value;
-        words >> line_key >> value;
-        if (line_key != key || line_key.size() > longest_word || value.size() > longest_word)
-            continue;
-        if (!value.empty() && value.find(utf8) == std::string::npos)
-            return value;
-    }
-    return std::nullopt;
-}
-
 // Each installer language speaks through the one locale that the table gives it.
 void apply_locale_table(LanguageList& languages)
 {
@@ -89,7 +71,8 @@ void apply_locale_table(LanguageList& languages)
     const auto lines = table_lines();
     for (auto& language : languages) {
         const std::string key = language.locales.front().name;
-        language.locales = {Locale{table_value(lines, key).value_or(key), std::nullopt, false}};
+        language.locales = {
+            Locale{locale_table_value(lines, key).value_or(key), std::nullopt, false}};
     }
 }
 
@@ -107,6 +90,23 @@ void translate_names(LanguageList& languages)
 }
 
 } // namespace
+
+std::optional<std::string> locale_table_value(const std::vector<std::string>& lines,
+                                              const std::string& key)
+{
+    for (const auto& line : lines) {
+        if (!is_entry_line(line))
+            continue;
+        std::istringstream words(line);
+        std::string line_key, value;
+        words >> line_key >> value;
+        if (line_key != key || line_key.size() > longest_word || value.size() > longest_word)
+            continue;
+        if (!value.empty() && value.find(utf8) == std::string::npos)
+            return value;
+    }
+    return std::nullopt;
+}
 
 bool rebuild_installer_languages()
 {

@@ -14,6 +14,11 @@ bool grow_system_languages();
 // Builds the installer list anew; false when its directory cannot be read.
 bool rebuild_installer_languages();
 
+// The locale that the host's table of installer language to locale gives for a key, from the
+// table's lines: the first usable value of a line with that key.
+std::optional<std::string> locale_table_value(const std::vector<std::string>& lines,
+                                              const std::string& key);
+
 // Whether the process's message locale makes a name, or its language, the current one.
 struct DefaultFlags {
     bool locale = false;

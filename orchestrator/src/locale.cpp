@@ -50,6 +50,18 @@ lang_info* hand_out(const LanguageList& languages, int* total)
     return copy;
 }
 
+// The caller's array of the names, with their number.
+char** hand_out_names(const std::vector<std::string>& names, int* total)
+{
+    char** array = copy_names(names);
+    if (array == nullptr) {
+        om_set_error(OM_NO_SPACE);
+        return nullptr;
+    }
+    put(total, static_cast<int>(names.size()));
+    return array;
+}
+
 // The list that locale lookups use: the system's once it exists.
 LanguageList& lookup_list()
 {
@@ -74,13 +86,7 @@ char** display_names(NameTable& table, int* total)
             names.push_back(std::move(*name));
     }
     std::sort(names.begin(), names.end());
-    char** array = copy_names(names);
-    if (array == nullptr) {
-        om_set_error(OM_NO_SPACE);
-        return nullptr;
-    }
-    put(total, static_cast<int>(names.size()));
-    return array;
+    return hand_out_names(names, total);
 }
 
 int apply_first_locale(const Language* language)
@@ -177,13 +183,7 @@ char** om_get_locale_names(const char* lang_code, int* total)
             for (const auto& locale : language->locales)
                 names.push_back(locale.name);
         }
-        char** array = copy_names(names);
-        if (array == nullptr) {
-            om_set_error(OM_NO_SPACE);
-            return nullptr;
-        }
-        put(total, static_cast<int>(names.size()));
-        return array;
+        return hand_out_names(names, total);
     });
 }
 

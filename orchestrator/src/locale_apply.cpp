@@ -40,11 +40,7 @@ constexpr std::array<Category, 6> categories = {{
     {"LC_TIME=", LC_TIME, "lc_time", LocaleVariable::time},
 }};
 
-struct LocaleMap {
-    std::string lang = "C";
-    std::array<std::string, categories.size()> values{"C", "C", "C", "C", "C", "C"};
-    bool lang_form = false;
-};
+static_assert(categories.size() == locale_categories);
 
 // A line up to its comment, without the blanks before the comment.
 std::string without_comment(const std::string& line)
@@ -84,10 +80,7 @@ std::optional<LocaleMap> read_locale_map(const std::string& name)
     std::ifstream in(std::string(locale_directory) + "/" + name + "/locale_map");
     if (!in)
         return std::nullopt;
-    LocaleMap map;
-    for (std::string line; std::getline(in, line);)
-        read_map_line(without_comment(line), map);
-    return map;
+    return parse_locale_map(in);
 }
 
 void apply_categories(const LocaleMap& map)
@@ -151,6 +144,14 @@ std::optional<std::vector<std::string>> read_scratch(const std::string& path)
 }
 
 } // namespace
+
+LocaleMap parse_locale_map(std::istream& in)
+{
+    LocaleMap map;
+    for (std::string line; std::getline(in, line);)
+        read_map_line(without_comment(line), map);
+    return map;
+}
 
 bool plain_locale_name(std::string_view name)
 {

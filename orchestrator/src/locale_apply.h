@@ -2,10 +2,23 @@
 // defaults file.
 #pragma once
 
+#include <array>
+#include <istream>
 #include <string>
 #include <string_view>
 
 namespace velmora::maestral::lang {
+
+// What a locale's map file says: LANG for the whole locale, or a value for each category in the
+// order they are applied (collate, ctype, messages, monetary, numeric, time). The file's last
+// line of either form decides which; a value longer than 47 characters is passed over.
+inline constexpr std::size_t locale_categories = 6;
+struct LocaleMap {
+    std::string lang = "C";
+    std::array<std::string, locale_categories> values{"C", "C", "C", "C", "C", "C"};
+    bool lang_form = false;
+};
+LocaleMap parse_locale_map(std::istream& in);
 
 // Whether a name can stand in a path below the locale directory and on a line of the init
 // file: not empty, no "/", nothing but printable characters without blanks.

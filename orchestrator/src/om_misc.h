@@ -20,4 +20,11 @@ inline void clear_errno()
     set_errno(OM_SUCCESS);
 }
 
+// The answer of a call that refuses with -1 and keeps the code for om_get_error.
+inline int refuse(std::int16_t code)
+{
+    set_errno(code);
+    return -1;
+}
+
 } // namespace velmora::maestral

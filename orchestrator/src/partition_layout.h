@@ -33,6 +33,9 @@ bool relay_by_order(const Layout& layout, int slot);
 // another, on the disk or inside the extended partition. False with its message.
 bool fits_disk(const Layout& layout);
 
+// Moves an entry forward; its MiB fields follow by whole MiB, and no size goes below zero.
+void move_forward(partition_info& entry, std::uint64_t amount);
+
 // The entry in the format of the layout's debug lines, after a leading text.
 void log_entry(const char* lead, const partition_info& entry, int index);
 

@@ -121,11 +121,7 @@ void keep_chain_room(partition_info& entry, int slot, std::uint64_t reference)
     if (distance > logical_pad - 1)
         return;
     const auto amount = static_cast<std::uint64_t>(logical_pad - distance);
-    const auto mib = static_cast<std::uint32_t>(amount / sectors_per_mib);
-    entry.partition_offset_sec += amount;
-    entry.partition_size_sec -= amount;
-    entry.partition_offset += mib;
-    entry.partition_size -= mib;
+    move_forward(entry, amount);
     om_debug.print(LS_DBGLVL_INFO,
                    "Logical partition %d (%02X) starting sector moved forward %ld sectors. (new "
                    "starting sector %lld)\n",

@@ -106,7 +106,7 @@ std::optional<PartitionRegions> build_free_space_table(const target_disk_info& t
     }
     const std::uint64_t allowance = chain_allowance(group);
     if (sorted.parts[0].start > span->start + allowance)
-        append(regions, span->start, sorted.parts[0].start);
+        append(regions, span->start, sorted.parts[0].start - allowance);
     for (std::size_t index = 1; index < sorted.count; ++index) {
         const std::uint64_t end = sorted.parts[index - 1].end();
         const std::uint64_t next = sorted.parts[index].start;

@@ -30,17 +30,6 @@ void lose_place(partition_info& entry, const partition_info& discovered)
     entry.partition_size_sec = 0;
 }
 
-// Moves an entry forward; its MiB fields follow by whole MiB, and no size goes below zero.
-void move_forward(partition_info& entry, std::uint64_t amount)
-{
-    const auto mib = static_cast<std::uint32_t>(amount / sectors_per_mib);
-    entry.partition_offset_sec += amount;
-    entry.partition_offset += mib;
-    entry.partition_size_sec =
-        entry.partition_size_sec > amount ? entry.partition_size_sec - amount : 0;
-    entry.partition_size = entry.partition_size > mib ? entry.partition_size - mib : 0;
-}
-
 // Mode 2: a partition over the boot record goes to the second cylinder, and one at the very start
 // of the extended partition leaves room for its chain record.
 void move_by_location(const Layout& layout, int slot)
@@ -112,6 +101,16 @@ int slot_of_order(const disk_partition_info& table, int order)
 }
 
 } // namespace
+
+void move_forward(partition_info& entry, std::uint64_t amount)
+{
+    const auto mib = static_cast<std::uint32_t>(amount / sectors_per_mib);
+    entry.partition_offset_sec += amount;
+    entry.partition_offset += mib;
+    entry.partition_size_sec =
+        entry.partition_size_sec > amount ? entry.partition_size_sec - amount : 0;
+    entry.partition_size = entry.partition_size > mib ? entry.partition_size - mib : 0;
+}
 
 bool walk(Layout& layout)
 {

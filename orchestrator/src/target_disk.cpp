@@ -38,6 +38,15 @@ void local_free_upgrade_info(upgrade_info* list)
     }
 }
 
+void copy_disk_values(const disk_info& from, disk_info& to)
+{
+    to.disk_size = from.disk_size;
+    to.disk_type = from.disk_type;
+    to.boot_disk = from.boot_disk;
+    to.label = from.label;
+    to.removable = from.removable;
+}
+
 bool copy_text(char*& destination, const char* source)
 {
     destination = source ? strdup(source) : nullptr;

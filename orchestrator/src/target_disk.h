@@ -45,6 +45,10 @@ void local_free_disk_info(disk_info& record);
 void local_free_disk_info(disk_info* list);
 void local_free_upgrade_info(upgrade_info* list);
 
+// The values that every copy of a record carries: the usable size, the controller kind, the boot
+// and removable flags and the label kind.
+void copy_disk_values(const disk_info& from, disk_info& to);
+
 // A copy of a text that may be missing; false when the copy could not be made.
 bool copy_text(char*& destination, const char* source);
 

@@ -4,6 +4,7 @@
 // orchestrator, and nothing of the search left afterwards.
 #include "inside.h"
 #include "installed_roots.h"
+#include "one_disk.h"
 #include "sandboxed_test.h"
 
 #include "orchestrator_api.h"
@@ -28,13 +29,6 @@ namespace velmora {
 namespace {
 
 using test::shell;
-
-test::TestMachine one_disk()
-{
-    test::TestMachine machine;
-    machine.disk("c0t0d0", 512ULL << 20);
-    return machine;
-}
 
 const std::string zpool = "/usr/sbin/zpool";
 
@@ -139,7 +133,7 @@ struct Expected {
 
 TEST(Instances, EachRootGetsItsReasonsAndNothingOfTheSearchIsLeft)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     lay_out_machine();
     const auto usr_before = shell("grep -c ' /usr ' /etc/mnttab").text;
 

@@ -3,6 +3,7 @@
 // scripts and table in /tmp, of which only files that root alone could have written count.
 #include "inside.h"
 #include "installed_roots.h"
+#include "one_disk.h"
 #include "sandboxed_test.h"
 
 #include "td_api.h"
@@ -22,13 +23,6 @@ namespace {
 
 using test::shell;
 namespace fs = std::filesystem;
-
-test::TestMachine one_disk()
-{
-    test::TestMachine machine;
-    machine.disk("c0t0d0", 256ULL << 20);
-    return machine;
-}
 
 const std::string root = "/tmp/mapped-root";
 // A controller this machine does not have, and a name that a shell would take apart.
@@ -74,7 +68,7 @@ const std::string hostile_script = "BEGIN { system(\"touch /tmp/pwned\") }\n";
 
 TEST(Mapping, InstalledNamesBecomeOursAndOnlyTrustedMapFilesCount)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk(256ULL << 20));
     lay_out_root();
     setenv("SHELL", "/bin/bash", 1);
 
@@ -110,7 +104,7 @@ TEST(Mapping, InstalledNamesBecomeOursAndOnlyTrustedMapFilesCount)
 
 TEST(Mapping, ATrustedScriptOrTableTranslatesAnOldPhysicalPath)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk(256ULL << 20));
     lay_out_root();
     unsetenv("SHELL");
     const auto physical = test::device_link(1).substr(5); // from "/devices" on

@@ -3,6 +3,7 @@
 // did and nothing else.
 #include "inside.h"
 #include "installed_roots.h"
+#include "one_disk.h"
 #include "sandboxed_test.h"
 
 #include "td_api.h"
@@ -24,13 +25,6 @@ namespace velmora {
 namespace {
 
 using test::shell;
-
-test::TestMachine one_disk()
-{
-    test::TestMachine machine;
-    machine.disk("c0t0d0", 512ULL << 20);
-    return machine;
-}
 
 const std::string line_s1 = "/dev/dsk/c0t0d0s1\t/dev/rdsk/c0t0d0s1\t";
 const std::string line_s4 = "/dev/dsk/c0t0d0s4\t/dev/rdsk/c0t0d0s4\t";
@@ -130,7 +124,7 @@ std::vector<std::string> swap_devices()
 
 TEST(Mounting, EachVfstabMountsOrRefusesAndIsUndoneNewestFirst)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     lay_out_root();
     const std::string root = "/tmp/installed";
     std::filesystem::create_directories(root);

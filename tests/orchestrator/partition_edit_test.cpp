@@ -100,6 +100,11 @@ const FitCase fit_cases[] = {
      0,
      true,
      "p7 83 1016191+1983746"},
+    {"a logical partition found ahead of the first one leaves that one's chain record free",
+     {"p1 05 16065+4003322", "p5 07 1016128+1000000", "p6 07 2016191+2003196"},
+     0,
+     true,
+     "p7 83 16128+999937"},
 };
 
 TEST_F(Editing, AFoundPlaceIsTheBestFittingFreeRegion)

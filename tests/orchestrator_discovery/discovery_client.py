@@ -3,56 +3,23 @@ progress records and the disk and partition records that callers get."""
 
 import ctypes
 import json
+import os
+import sys
 import threading
 
-NUMPART = 36
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from maestral_records import CALLBACK, DiskInfo, TABLE, maestral  # noqa: E402
+
 DONE_TIMEOUT = 120  # seconds
 
-
-class CallbackInfo(ctypes.Structure):
-    _fields_ = [("milestones", ctypes.c_int32), ("curr_milestone", ctypes.c_int32),
-                ("callback_type", ctypes.c_int32), ("percentage_done", ctypes.c_int16),
-                ("message", ctypes.c_char_p)]
-
-
-class DiskInfo(ctypes.Structure):
-    pass
-
-
-DiskInfo._fields_ = [("disk_name", ctypes.c_char_p), ("disk_volname", ctypes.c_char_p),
-                     ("disk_devid", ctypes.c_char_p), ("disk_device_path", ctypes.c_char_p),
-                     ("disk_size", ctypes.c_uint32), ("disk_size_total", ctypes.c_uint32),
-                     ("disk_type", ctypes.c_uint32), ("vendor", ctypes.c_char_p),
-                     ("boot_disk", ctypes.c_int32), ("label", ctypes.c_uint32),
-                     ("removable", ctypes.c_int32), ("serial_number", ctypes.c_char_p),
-                     ("disk_cyl_size", ctypes.c_uint32), ("disk_size_sec", ctypes.c_uint64),
-                     ("next", ctypes.POINTER(DiskInfo))]
-
-
-class PartitionInfo(ctypes.Structure):
-    _fields_ = [("partition_id", ctypes.c_uint8), ("partition_size", ctypes.c_uint32),
-                ("partition_offset", ctypes.c_uint32), ("partition_order", ctypes.c_uint8),
-                ("partition_type", ctypes.c_uint8), ("content_type", ctypes.c_int),
-                ("active", ctypes.c_int), ("partition_size_sec", ctypes.c_uint64),
-                ("partition_offset_sec", ctypes.c_uint64)]
-
-
-class DiskPartitionInfo(ctypes.Structure):
-    _fields_ = [("disk_name", ctypes.c_char_p), ("pinfo", PartitionInfo * NUMPART)]
-
-
-CALLBACK = ctypes.CFUNCTYPE(None, ctypes.POINTER(CallbackInfo), ctypes.c_size_t)
-
-maestral = ctypes.CDLL("libmaestral.so.1")
 maestral.om_initiate_target_discovery.restype = ctypes.c_int16
 maestral.om_initiate_target_discovery.argtypes = [CALLBACK]
 maestral.om_get_disk_info.restype = ctypes.POINTER(DiskInfo)
 maestral.om_get_disk_info.argtypes = [ctypes.c_int16, ctypes.POINTER(ctypes.c_int)]
 maestral.om_free_disk_info.argtypes = [ctypes.c_int16, ctypes.POINTER(DiskInfo)]
-maestral.om_get_disk_partition_info.restype = ctypes.POINTER(DiskPartitionInfo)
+maestral.om_get_disk_partition_info.restype = TABLE
 maestral.om_get_disk_partition_info.argtypes = [ctypes.c_int16, ctypes.c_char_p]
-maestral.om_free_disk_partition_info.argtypes = [ctypes.c_int16,
-                                                 ctypes.POINTER(DiskPartitionInfo)]
+maestral.om_free_disk_partition_info.argtypes = [ctypes.c_int16, TABLE]
 maestral.om_get_error.restype = ctypes.c_uint16
 
 reports = []

@@ -11,7 +11,8 @@ sys.path.insert(0, str(HERE.parents[0] / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
 
-CLIENT = "usr/lib/velmora/tests/maestral_discovery/discovery_client.py"
+INSIDE = "usr/lib/velmora/tests/maestral_discovery"
+CLIENT = f"{INSIDE}/discovery_client.py"
 LINUX_SWAP = 2
 
 
@@ -26,6 +27,8 @@ def sfdisk_dump(image):
 
 def discover(m):
     m.put(CLIENT, (HERE / "discovery_client.py").read_text())
+    m.put(f"{INSIDE}/maestral_records.py",
+          (HERE.parent / "support" / "maestral_records.py").read_text())
     result = m.run(["/usr/bin/python3", f"/{CLIENT}"])
     lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
     assert lines, result.stderr

@@ -13,8 +13,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import foundry_calls as f  # noqa: E402  attribute lists through libnvpair
-
-maestral = ctypes.CDLL("libmaestral.so.1")
+from maestral_records import CALLBACK, TABLE, maestral  # noqa: E402
 
 WAIT_LIMIT = 600  # seconds: a run that never reports its end fails instead of hanging
 
@@ -24,29 +23,6 @@ RESIZE_BY_ORDER = 1
 FIND_A_PLACE = (1 << 64) - 1
 LARGEST = 0
 
-
-class PartitionInfo(ctypes.Structure):
-    _fields_ = [("partition_id", ctypes.c_uint8), ("partition_size", ctypes.c_uint32),
-                ("partition_offset", ctypes.c_uint32), ("partition_order", ctypes.c_uint8),
-                ("partition_type", ctypes.c_uint8), ("content_type", ctypes.c_int),
-                ("active", ctypes.c_int), ("partition_size_sec", ctypes.c_uint64),
-                ("partition_offset_sec", ctypes.c_uint64)]
-
-
-class DiskPartitionInfo(ctypes.Structure):
-    _fields_ = [("disk_name", ctypes.c_char_p), ("pinfo", PartitionInfo * 36)]
-
-
-TABLE = ctypes.POINTER(DiskPartitionInfo)
-
-
-class CallbackInfo(ctypes.Structure):
-    _fields_ = [("milestones", ctypes.c_int32), ("curr_milestone", ctypes.c_int32),
-                ("callback_type", ctypes.c_int32), ("percentage_done", ctypes.c_int16),
-                ("message", ctypes.c_char_p)]
-
-
-CALLBACK = ctypes.CFUNCTYPE(None, ctypes.POINTER(CallbackInfo), ctypes.c_size_t)
 records = []
 changed = threading.Condition()
 

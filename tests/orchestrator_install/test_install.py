@@ -36,6 +36,8 @@ def prepared(machine, ini=None):
         m.put(f"{INSIDE}/{name}", (HERE / name).read_text())
     m.put(f"{INSIDE}/foundry_calls.py",
           (HERE.parent / "instantiation" / "foundry_calls.py").read_text())
+    m.put(f"{INSIDE}/maestral_records.py",
+          (HERE.parent / "support" / "maestral_records.py").read_text())
     return m
 
 

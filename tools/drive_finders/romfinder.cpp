@@ -2,6 +2,7 @@
 #include "device_walk.h"
 #include "host/dkio.h"
 #include "host/libdevinfo.h"
+#include "raw_names.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::size_t name_buffer = 1024;
 
 // Whether the controller behind a raw disk node calls it a CD-ROM.
 bool optical_by_controller(const char* device)
@@ -41,13 +40,9 @@ int dump_minor(di_node_t, di_minor_t minor, void*)
     if (!path)
         return DI_WALK_CONTINUE;
     if (std::strstr(path, ",raw")) {
-        char full[name_buffer];
-        std::snprintf(full, sizeof full, "/devices%s", path);
-        if (std::strstr(type, "ddi_block:cdrom") || optical_by_controller(full)) {
-            std::string block{full};
-            block.erase(block.rfind(','));
-            std::printf("%s /devices%s \n", block.c_str(), path);
-        }
+        const std::string full = drive_finders::full_name(path);
+        if (std::strstr(type, "ddi_block:cdrom") || optical_by_controller(full.c_str()))
+            std::printf("%s /devices%s \n", drive_finders::block_name(full).c_str(), path);
     }
     di_devfs_path_free(path);
     return DI_WALK_CONTINUE;

@@ -130,11 +130,6 @@ bool add_partitions(AttrList& list, const Partitions& parts)
     return true;
 }
 
-struct Slices {
-    std::vector<std::uint16_t> parts, tags, flags;
-    std::vector<std::uint64_t> firsts, sizes;
-};
-
 bool take_slice(Slices& slices, const char* line)
 {
     int slice = 0, tag = 0;
@@ -152,23 +147,6 @@ bool take_slice(Slices& slices, const char* line)
     slices.flags.push_back(static_cast<std::uint16_t>(flags));
     slices.firsts.push_back(first);
     slices.sizes.push_back(size);
-    return true;
-}
-
-bool add_slices(AttrList& list, const Slices& slices)
-{
-    if (!list.add_uint16(TI_ATTR_SLICE_NUM, static_cast<std::uint16_t>(slices.parts.size())))
-        return say("Couldn't add TI_ATTR_SLICE_NUM to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_PARTS, slices.parts))
-        return say("Couldn't add TI_ATTR_SLICE_PARTS to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_TAGS, slices.tags))
-        return say("Couldn't add TI_ATTR_SLICE_TAGS to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_FLAGS, slices.flags))
-        return say("Couldn't add TI_ATTR_SLICE_FLAGS to nvlist\n");
-    if (!list.add_uint64_array(TI_ATTR_SLICE_1STSECS, slices.firsts))
-        return say("Couldn't add TI_ATTR_SLICE_1STSECS to nvlist\n");
-    if (!list.add_uint64_array(TI_ATTR_SLICE_SIZES, slices.sizes))
-        return say("Couldn't add TI_ATTR_SLICE_SIZES to nvlist\n");
     return true;
 }
 
@@ -206,6 +184,23 @@ bool add_vtoc_file(AttrList& list, const char* file)
                           return take_slice(slices, line);
                       });
     return read && add_slices(list, slices);
+}
+
+bool add_slices(AttrList& list, const Slices& slices)
+{
+    if (!list.add_uint16(TI_ATTR_SLICE_NUM, static_cast<std::uint16_t>(slices.parts.size())))
+        return say("Couldn't add TI_ATTR_SLICE_NUM to nvlist\n");
+    if (!list.add_uint16_array(TI_ATTR_SLICE_PARTS, slices.parts))
+        return say("Couldn't add TI_ATTR_SLICE_PARTS to nvlist\n");
+    if (!list.add_uint16_array(TI_ATTR_SLICE_TAGS, slices.tags))
+        return say("Couldn't add TI_ATTR_SLICE_TAGS to nvlist\n");
+    if (!list.add_uint16_array(TI_ATTR_SLICE_FLAGS, slices.flags))
+        return say("Couldn't add TI_ATTR_SLICE_FLAGS to nvlist\n");
+    if (!list.add_uint64_array(TI_ATTR_SLICE_1STSECS, slices.firsts))
+        return say("Couldn't add TI_ATTR_SLICE_1STSECS to nvlist\n");
+    if (!list.add_uint64_array(TI_ATTR_SLICE_SIZES, slices.sizes))
+        return say("Couldn't add TI_ATTR_SLICE_SIZES to nvlist\n");
+    return true;
 }
 
 } // namespace foundrycheck

@@ -3,7 +3,8 @@
 
 #include "velmora/attrs.h"
 
-#include <optional>
+#include <cstdint>
+#include <vector>
 
 namespace foundrycheck {
 
@@ -14,5 +15,14 @@ int prepare_fdisk_target(velmora::AttrList& list, const char* disk, const char* 
 
 // Adds the slices of a VTOC file. False after the failure has been written.
 bool add_vtoc_file(velmora::AttrList& list, const char* file);
+
+// A slice layout, one entry per slice in each column.
+struct Slices {
+    std::vector<std::uint16_t> parts, tags, flags;
+    std::vector<std::uint64_t> firsts, sizes;
+};
+
+// Adds the slice count and the five columns. False after the failure has been written.
+bool add_slices(velmora::AttrList& list, const Slices& slices);
 
 } // namespace foundrycheck

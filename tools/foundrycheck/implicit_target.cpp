@@ -14,12 +14,6 @@ namespace {
 using velmora::AttrList;
 using velmora::AttrView;
 
-// The implicit target's slices: s0 for the pool, s1 for swap.
-constexpr std::uint16_t default_parts[] = {0, 1};
-constexpr std::uint16_t default_tags[] = {2, 3};
-constexpr std::uint16_t default_flags[] = {0, 1};
-constexpr std::uint64_t default_firsts[] = {0, 40000000};
-constexpr std::uint64_t default_sizes[] = {40000000, 4000000};
 constexpr const char* implicit_file_systems[] = {"usr", "var", "opt"};
 constexpr std::size_t device_buffer = 100;
 
@@ -50,20 +44,10 @@ bool add_disk_steps(AttrList& list, const Options& opt)
     char device[device_buffer];
     if (std::snprintf(device, sizeof device, "%ss0", opt.disk) >= static_cast<int>(sizeof device))
         return added(false, "ERR: the disk name is too long for a device name\n");
-    return added(list.add_uint16(TI_ATTR_SLICE_NUM, 2),
-                 "Couldn't add TI_ATTR_SLICE_NUM to nvlist\n") &&
-           added(list.add_uint16_array(TI_ATTR_SLICE_PARTS, default_parts),
-                 "Couldn't add TI_ATTR_SLICE_PARTS to nvlist\n") &&
-           added(list.add_uint16_array(TI_ATTR_SLICE_TAGS, default_tags),
-                 "Couldn't add TI_ATTR_SLICE_TAGS to nvlist\n") &&
-           added(list.add_uint16_array(TI_ATTR_SLICE_FLAGS, default_flags),
-                 "Couldn't add TI_ATTR_SLICE_FLAGS to nvlist\n") &&
-           added(list.add_uint64_array(TI_ATTR_SLICE_1STSECS, default_firsts),
-                 "Couldn't add TI_ATTR_SLICE_1STSECS to nvlist\n") &&
-           added(list.add_uint64_array(TI_ATTR_SLICE_SIZES, default_sizes),
-                 "Couldn't add TI_ATTR_SLICE_SIZES to nvlist\n") &&
-           added(list.add_string(TI_ATTR_ZFS_RPOOL_DEVICE, device),
-                 "Couldn't add TI_ATTR_ZFS_RPOOL_DEVICE to nvlist\n");
+    // s0 for the pool, s1 for swap.
+    const Slices layout{{0, 1}, {2, 3}, {0, 1}, {0, 40000000}, {40000000, 4000000}};
+    return add_slices(list, layout) && added(list.add_string(TI_ATTR_ZFS_RPOOL_DEVICE, device),
+                                             "Couldn't add TI_ATTR_ZFS_RPOOL_DEVICE to nvlist\n");
 }
 
 // The file systems are made in the pool named by -p: without that key the library would lay out

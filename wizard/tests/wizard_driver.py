@@ -18,8 +18,9 @@ A test describes a machine and names a scenario, a function of a scenarios modul
         assert result.status == 0, result.report
         assert not criticals(m)
 
-Inside, the scenario gets a Wizard. A failed assertion or a timeout ends it with status 1 and
-the traceback in the report; the wizard is ended either way. Screenshots land in the machine
+Inside, the scenario gets a Wizard. A failed assertion or a timeout ends it with status 1, the
+traceback in the report and the display as it was then in screenshots/failed.png; the wizard is
+ended either way. Screenshots land in the machine
 folder's screenshots/. Only the standard library, pyatspi and xdotool are used inside.
 """
 
@@ -295,6 +296,14 @@ def send_delete_request(display_name, window):
     xlib.XCloseDisplay(display)  # flushes the request
 
 
+def capture_failure(wizard):
+    """What the display showed when the scenario failed, unless the display is gone too."""
+    try:
+        wizard.screenshot("failed")
+    except (OSError, subprocess.CalledProcessError):
+        print("no screenshot of the failure", file=sys.stderr)
+
+
 def run_scenario(module_name, scenario):
     sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
     module = __import__(module_name)
@@ -307,6 +316,8 @@ def run_scenario(module_name, scenario):
     except AssertionError:
         import traceback
         traceback.print_exc()
+        if wizard:
+            capture_failure(wizard)
         return 1
     finally:
         if wizard:

@@ -10,13 +10,22 @@
 #include <cerrno>
 #include <exception>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr const char* record_name = "clock";
 
+void keep_record(time_t t)
+{
+    velmora::host::StateFile file(record_name);
+    file.replace({"time\t" + std::to_string(t), "set_at\t" + std::to_string(time(nullptr))});
+}
+
 } // namespace
 
+// As a system call, it leaves errno alone when it succeeds and reports the cause of its own
+// failure, not whatever an earlier call left behind.
 extern "C" int stime(const time_t* t)
 {
     if (!t) {
@@ -27,13 +36,15 @@ extern "C" int stime(const time_t* t)
         errno = EPERM;
         return -1;
     }
+    const int caller_errno = errno;
     try {
-        velmora::host::StateFile file(record_name);
-        file.replace({"time\t" + std::to_string(*t), "set_at\t" + std::to_string(time(nullptr))});
+        keep_record(*t);
+        errno = caller_errno;
         return 0;
+    } catch (const std::system_error& failure) {
+        errno = failure.code().value() != 0 ? failure.code().value() : EIO;
     } catch (const std::exception&) {
-        if (errno == 0)
-            errno = EIO;
-        return -1;
+        errno = EIO;
     }
+    return -1;
 }

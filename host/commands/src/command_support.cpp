@@ -1,5 +1,7 @@
 #include "command_support.h"
 
+#include "velmora/host/support/paths.h"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,8 @@
 extern char** environ;
 
 namespace velmora::commands {
+
+using velmora::host::real_path;
 
 int fail(const char* program, const std::string& text)
 {
@@ -53,10 +57,7 @@ std::optional<std::string> ufs_block_device(const char* program, const std::stri
 
 std::string ufs_loop_node(const std::string& block)
 {
-    char* resolved = realpath(block.c_str(), nullptr);
-    std::string node = resolved != nullptr ? resolved : block;
-    std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
-    return node + std::string(hostdisk::ufs_node_mark);
+    return real_path(block).value_or(block) + std::string(hostdisk::ufs_node_mark);
 }
 
 int run_program(const std::vector<std::string>& argv)

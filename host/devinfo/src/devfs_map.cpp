@@ -7,29 +7,22 @@
 //       a device that exists
 //   int devfs_install2target(root, name, buffer, size)      the physical path of a /dev name of
 //       the running system: 0, or -1
+#include "velmora/host/support/paths.h"
+
 #include <dirent.h>
 #include <sys/types.h>
 
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace {
 
+using velmora::host::real_path;
+
 constexpr std::array<const char*, 2> device_folders{"/dev/dsk/", "/dev/rdsk/"};
 constexpr const char* devices = "/devices";
-
-std::optional<std::string> real_path(const std::string& path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> found{realpath(path.c_str(), nullptr),
-                                                            &std::free};
-    if (!found)
-        return std::nullopt;
-    return std::string(found.get());
-}
 
 int put(char* buffer, size_t size, const std::string& text)
 {

@@ -5,7 +5,7 @@
 //
 // The configuration is kept under /run for the running system. A dedicated dump device must
 // exist; "swap" dumps to the first swap device, whichever that is at the time.
-#include "host/swapctl.h"
+#include "host/swap_listing.h"
 
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/state_file.h"
@@ -19,10 +19,10 @@
 namespace {
 
 using velmora::host::StateFile;
+using velmora::host::SwapListing;
 
 constexpr const char* dump_state = "dumpadm";
 constexpr const char* to_swap = "swap";
-constexpr std::size_t path_room = 1024;
 
 struct Config {
     std::string device = to_swap;
@@ -71,15 +71,10 @@ std::string first_swap_device()
 {
     if (swapctl(SC_GETNSWP, nullptr) <= 0)
         return {};
-    std::vector<char> path(path_room);
-    struct {
-        swaptable table;
-    } one{};
-    one.table.swt_n = 1;
-    one.table.swt_ent[0].ste_path = path.data();
-    if (swapctl(SC_LIST, &one.table) < 1)
+    SwapListing first(1);
+    if (first.list() < 1)
         return {};
-    return path.data();
+    return first[0].ste_path;
 }
 
 void show(const Config& config)

@@ -7,6 +7,7 @@
 // lives as long as the system does, so that the device outlasts this command and is freed when
 // the system ends, however it ends.
 #include "velmora/device_renewal.h"
+#include "velmora/host/support/paths.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,7 @@ int usage()
 // wherever it is asked from.
 std::string absolute(const char* path)
 {
-    char* resolved = realpath(path, nullptr);
-    if (resolved == nullptr)
-        return {};
-    std::string text = resolved;
-    std::free(resolved); // NOLINT(cppcoreguidelines-no-malloc): realpath's own buffer
-    return text;
+    return velmora::host::real_path(path).value_or(std::string());
 }
 
 int ask(std::string_view request, const std::string& what)

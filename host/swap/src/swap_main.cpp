@@ -3,6 +3,7 @@
 //   swap -a DEVICE [SWAPLOW [SWAPLEN]]   add a device, from block SWAPLOW on, SWAPLEN blocks
 //   swap -d DEVICE [SWAPLOW]             delete it
 //   swap -l                              list them
+#include "host/swap_listing.h"
 #include "host/swapctl.h"
 
 #include "velmora/host/support/devices.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t path_room = 1024;
 
 int usage()
 {
@@ -67,13 +66,8 @@ int list_devices()
         std::fputs("No swap devices configured\n", stderr);
         return 1;
     }
-    std::vector<std::vector<char>> paths(count, std::vector<char>(path_room));
-    std::vector<unsigned char> bytes(sizeof(swaptable) + sizeof(swapent) * count);
-    auto* table = reinterpret_cast<swaptable*>(bytes.data());
-    table->swt_n = count;
-    for (int i = 0; i < count; ++i)
-        table->swt_ent[i].ste_path = paths[i].data();
-    const int listed = swapctl(SC_LIST, table);
+    velmora::host::SwapListing table(count);
+    const int listed = table.list();
     if (listed < 0) {
         std::perror("swap");
         return 1;
@@ -81,7 +75,7 @@ int list_devices()
     const long blocks_per_page = sysconf(_SC_PAGESIZE) / 512;
     std::printf("%-32s %8s %8s %10s %10s\n", "swapfile", "dev", "swaplo", "blocks", "free");
     for (int i = 0; i < listed; ++i) {
-        const swapent& entry = table->swt_ent[i];
+        const swapent& entry = table[i];
         std::printf("%-32s %8s %8lld %10lld %10lld\n", entry.ste_path,
                     velmora::host::device_number(entry.ste_path).c_str(),
                     static_cast<long long>(entry.ste_start),

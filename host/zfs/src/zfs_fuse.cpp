@@ -1,6 +1,6 @@
 #include "zfs_fuse.h"
 
-#include "host/swapctl.h"
+#include "host/swap_listing.h"
 
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/process.h"
@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t path_room = 1024;
 constexpr const char* dumpadm = "/usr/sbin/dumpadm";
 
 const std::regex bare_name{R"(c[0-9]+(t[0-9]+)?d[0-9]+[sp][0-9]+)"};
@@ -28,17 +27,12 @@ std::vector<std::string> swap_devices()
     const int count = swapctl(SC_GETNSWP, nullptr);
     if (count <= 0)
         return {};
-    std::vector<std::vector<char>> paths(count, std::vector<char>(path_room));
-    std::vector<unsigned char> bytes(sizeof(swaptable) + sizeof(swapent) * count);
-    auto* table = reinterpret_cast<swaptable*>(bytes.data());
-    table->swt_n = count;
-    for (int i = 0; i < count; ++i)
-        table->swt_ent[i].ste_path = paths[i].data();
-    const int listed = swapctl(SC_LIST, table);
+    SwapListing listing(count);
+    const int listed = listing.list();
     std::vector<std::string> devices;
     devices.reserve(listed > 0 ? static_cast<std::size_t>(listed) : 0);
     for (int i = 0; i < listed; ++i)
-        devices.emplace_back(paths[i].data());
+        devices.emplace_back(listing[i].ste_path);
     return devices;
 }
 

@@ -3,6 +3,8 @@
 // root is bound over the alternate root, so nothing it sees outlives it.
 #include "zone_index.h"
 
+#include "velmora/host/support/paths.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -25,20 +27,12 @@ struct zoneList {
 namespace {
 
 using namespace velmora::host::zones;
+using velmora::host::real_path;
 
 struct Zones {
     std::string root; // "" is "/"
 };
 Zones state;
-
-std::optional<std::string> real_path(const std::string& path)
-{
-    std::unique_ptr<char, decltype(&std::free)> resolved{realpath(path.c_str(), nullptr),
-                                                         &std::free};
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
-}
 
 // The zone's root, which must lie below the system's root wherever its links lead.
 std::optional<std::string> zone_root_of(const std::string& root, const Zone& zone)

@@ -4,6 +4,7 @@
 #include "disk/disk_buttons.h"
 #include "disk/disk_screen.h"
 #include "disk/disk_screen_state.h"
+#include "frame/label_markup.h"
 #include "frame/main_window.h"
 #include "frame/wrappers.h"
 
@@ -79,10 +80,7 @@ void show_no_disks()
     // with.
     if (InstallCurrScreen == wizard_screen::disk)
         gtk_widget_set_sensitive(MainWindow.nextbutton, FALSE);
-    gchar* markup =
-        g_markup_printf_escaped("<span font_desc=\"Bold\">%s</span>", _("No disks were found."));
-    gtk_label_set_markup(GTK_LABEL(disk.diskstatuslabel), markup);
-    g_free(markup);
+    set_label_markup(disk.diskstatuslabel, BoldTextMarkup, _("No disks were found."));
     gtk_widget_show(disk.diskerrorimage);
     gtk_widget_show(disk.diskstatuslabel);
 }

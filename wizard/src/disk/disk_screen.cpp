@@ -4,7 +4,9 @@
 #include "disk/disk_screen.h"
 #include "disk/disk_screen_state.h"
 #include "disk/disk_texts.h"
+#include "frame/label_markup.h"
 #include "frame/main_window.h"
+#include "frame/named_widgets.h"
 #include "frame/screens.h"
 #include "frame/wrappers.h"
 #include "partitions/partition_rows.h"
@@ -18,6 +20,22 @@ namespace {
 constexpr guint monitor_period_ms = 200;
 constexpr gint scanning_spacing = 12;
 
+const NamedWidgets<InstallationDiskWindow, 12> screen_widgets{{
+    {&InstallationDiskWindow::diskselectiontoplevel, "diskselectiontoplevel"},
+    {&InstallationDiskWindow::custompartitioningvbox, "custompartitioningvbox"},
+    {&InstallationDiskWindow::disksviewport, "disksviewport"},
+    {&InstallationDiskWindow::diskselectionhscrollbar, "diskselectionhscrollbar"},
+    {&InstallationDiskWindow::diskerrorimage, "diskerrorimage"},
+    {&InstallationDiskWindow::diskwarningimage, "diskwarningimage"},
+    {&InstallationDiskWindow::diskstatuslabel, "diskstatuslabel"},
+    {&InstallationDiskWindow::diskwarninghbox, "diskwarninghbox"},
+    {&InstallationDiskWindow::fdiskresetbutton, "fdiskresetbutton"},
+    {&InstallationDiskWindow::fdiskscrolledwindow, "fdiskscrolledwindow"},
+    {&InstallationDiskWindow::fdiskviewport, "fdiskviewport"},
+    {&InstallationDiskWindow::fdisktable, "fdisktable"},
+}};
+
+// The four primary rows' widgets are named after their row: "partition0combo" and so on.
 GtkWidget* row_widget(const char* part, int row)
 {
     gchar* name = g_strdup_printf("partition%d%s", row, part);
@@ -29,24 +47,13 @@ GtkWidget* row_widget(const char* part, int row)
 void take_widgets()
 {
     auto& disk = MainWindow.disk;
-    disk.diskselectiontoplevel = disk_screen_widget("diskselectiontoplevel");
-    disk.custompartitioningvbox = disk_screen_widget("custompartitioningvbox");
-    disk.disksviewport = disk_screen_widget("disksviewport");
-    disk.diskselectionhscrollbar = disk_screen_widget("diskselectionhscrollbar");
-    disk.diskerrorimage = disk_screen_widget("diskerrorimage");
-    disk.diskwarningimage = disk_screen_widget("diskwarningimage");
-    disk.diskstatuslabel = disk_screen_widget("diskstatuslabel");
-    disk.diskwarninghbox = disk_screen_widget("diskwarninghbox");
+    fetch_widgets(MainWindow.installationdiskwindowxml, disk, screen_widgets);
     for (int row = 0; row < disk_primary_rows; ++row) {
         disk.partitioncombo[row] = row_widget("combo", row);
         disk.partitionspin[row] = row_widget("spinner", row);
         disk.partitionwarningbox[row] = row_widget("warninghbox", row);
         disk.partitionavail[row] = row_widget("avail", row);
     }
-    disk.fdiskresetbutton = disk_screen_widget("fdiskresetbutton");
-    disk.fdiskscrolledwindow = disk_screen_widget("fdiskscrolledwindow");
-    disk.fdiskviewport = disk_screen_widget("fdiskviewport");
-    disk.fdisktable = disk_screen_widget("fdisktable");
 }
 
 void show_size_advice()
@@ -62,10 +69,7 @@ void show_scanning()
 {
     GtkWidget* box = gtk_vbox_new(FALSE, scanning_spacing);
     GtkWidget* label = gtk_label_new(nullptr);
-    gchar* markup =
-        g_markup_printf_escaped("<span font_desc=\"Bold\">%s</span>", _("Finding Disks"));
-    gtk_label_set_markup(GTK_LABEL(label), markup);
-    g_free(markup);
+    set_label_markup(label, BoldTextMarkup, _("Finding Disks"));
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box),
                        gtk_image_new_from_file(DESKWIZARD_DATA_DIR "gnome-spinner.gif"), FALSE,

@@ -35,3 +35,6 @@ struct DiskScreenState {
 };
 
 DiskScreenState& disk_screen_state();
+
+// The tables of the selected disk; null while no disk is selected.
+velmora::partitions::DiskTables* active_disk_tables();

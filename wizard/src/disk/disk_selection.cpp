@@ -3,6 +3,7 @@
 
 #include "disk/disk_screen.h"
 #include "disk/disk_screen_state.h"
+#include "frame/label_markup.h"
 #include "frame/main_window.h"
 #include "frame/screens.h"
 #include "frame/wrappers.h"
@@ -32,9 +33,7 @@ void show_status(gint status, bool too_big)
     const auto& disk = MainWindow.disk;
     const StatusView view = status_view(status, too_big);
     disk_partitioning_set_sensitive(view.partitionable);
-    gchar* markup = g_markup_printf_escaped("<span font_desc=\"Bold\">%s</span>", _(view.text));
-    gtk_label_set_markup(GTK_LABEL(disk.diskstatuslabel), markup);
-    g_free(markup);
+    set_label_markup(disk.diskstatuslabel, BoldTextMarkup, _(view.text));
     set_visible(disk.diskwarningimage, view.warning_image);
     set_visible(disk.diskerrorimage, view.error_image);
 }
@@ -51,15 +50,6 @@ GtkWidget* disk_button(gint index)
     const auto& buttons = disk_screen_state().diskbuttons;
     return index >= 0 && static_cast<std::size_t>(index) < buttons.size() ? buttons[index]
                                                                           : nullptr;
-}
-
-velmora::partitions::DiskTables* active_tables()
-{
-    auto& state = disk_screen_state();
-    if (state.activedisk < 0 ||
-        static_cast<std::size_t>(state.activedisk) >= state.disktables.size())
-        return nullptr;
-    return &state.disktables[state.activedisk];
 }
 
 // The table the disk holds, when the editor can keep it.
@@ -180,7 +170,7 @@ extern "C" void installationdisk_wholediskradio_toggled(GtkToggleButton* radio, 
 {
     if (!gtk_toggle_button_get_active(radio))
         return;
-    if (auto* tables = active_tables())
+    if (auto* tables = active_disk_tables())
         tables->whole_disk = true;
     gtk_widget_hide(MainWindow.disk.custompartitioningvbox);
     gtk_widget_show(MainWindow.disk.diskwarninghbox);
@@ -190,7 +180,7 @@ extern "C" void installationdisk_partitiondiskradio_toggled(GtkToggleButton* rad
 {
     if (!gtk_toggle_button_get_active(radio))
         return;
-    if (auto* tables = active_tables())
+    if (auto* tables = active_disk_tables())
         tables->whole_disk = false;
     gtk_widget_hide(MainWindow.disk.diskwarninghbox);
     gtk_widget_show(MainWindow.disk.custompartitioningvbox);

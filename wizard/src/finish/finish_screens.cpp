@@ -5,7 +5,9 @@
 
 #include "finish/install_log.h"
 #include "frame/help_dialog.h"
+#include "frame/label_markup.h"
 #include "frame/main_window.h"
+#include "frame/named_widgets.h"
 #include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "frame/window_graphics.h"
@@ -22,15 +24,24 @@ constexpr int missing_tree_status = 255;
 constexpr int failed_status = 1;
 constexpr int finished_status = 0;
 
-const char outcome_markup[] = "<span font_desc=\"Bold\">%s</span>";
-const char log_button_markup[] = "<span foreground=\"#5582a3\">%s</span>";
+const NamedWidgets<FinishScreens, 3> failure_widgets{{
+    {&FinishScreens::failurewindowtable, "failurewindowtable"},
+    {&FinishScreens::failureinfolabel, "failureinfolabel"},
+    {&FinishScreens::failuredetaillabel, "failuredetaillabel"},
+}};
 
-void set_markup(GtkWidget* label, const char* format, const char* text)
-{
-    char* markup = g_markup_printf_escaped(format, text);
-    gtk_label_set_markup(GTK_LABEL(label), markup);
-    g_free(markup);
-}
+const NamedWidgets<FinishScreens, 2> finish_widgets{{
+    {&FinishScreens::finishbox, "finishbox"},
+    {&FinishScreens::finishlabel1, "finishlabel1"},
+}};
+
+const NamedWidgets<LogDialog, 3> log_widgets{{
+    {&LogDialog::textviewdialog, "textviewdialog"},
+    {&LogDialog::textviewclosebutton, "textviewclosebutton"},
+    {&LogDialog::textview, "textview"},
+}};
+
+const char log_button_markup[] = "<span foreground=\"#5582a3\">%s</span>";
 
 std::string without_underlines(std::string text)
 {
@@ -119,9 +130,7 @@ void build_log_dialog(const LogScreen& screen)
         g_warning("Failed to access the installation log viewer.");
         return;
     }
-    log.textviewdialog = glade_xml_get_widget(screen.tree, "textviewdialog");
-    log.textviewclosebutton = glade_xml_get_widget(screen.tree, "textviewclosebutton");
-    log.textview = glade_xml_get_widget(screen.tree, "textview");
+    fetch_widgets(screen.tree, log, log_widgets);
     gtk_window_set_title(GTK_WINDOW(log.textviewdialog), _("Installation Log"));
     g_signal_connect(log.textviewclosebutton, "clicked", screen.close, log.textviewdialog);
     g_signal_connect(log.textviewdialog, "delete-event", screen.close_request, nullptr);
@@ -153,9 +162,7 @@ void failure_window_init()
     bind_screen_tree(MainWindow.failurewindowxml, "Failed to access Failure Window.");
     auto& screens = MainWindow.finish;
     screens.failurelogxml = nullptr;
-    screens.failurewindowtable = nullptr;
-    screens.failureinfolabel = nullptr;
-    screens.failuredetaillabel = nullptr;
+    clear_widgets(screens, failure_widgets);
     screens.failurelog = LogDialog{};
 }
 
@@ -163,17 +170,15 @@ void failure_screen_load_widgets()
 {
     GladeXML* tree = MainWindow.failurewindowxml;
     auto& screens = MainWindow.finish;
-    screens.failurewindowtable = glade_xml_get_widget(tree, "failurewindowtable");
-    screens.failureinfolabel = glade_xml_get_widget(tree, "failureinfolabel");
-    screens.failuredetaillabel = glade_xml_get_widget(tree, "failuredetaillabel");
+    fetch_widgets(tree, screens, failure_widgets);
     keep_log_button(screens.failurelog, glade_xml_get_widget(tree, "logbuttonlabel"));
 }
 
 void failure_screen_set_contents()
 {
     auto& screens = MainWindow.finish;
-    set_markup(screens.failureinfolabel, outcome_markup,
-               _("Velmora installation did not complete normally."));
+    set_label_markup(screens.failureinfolabel, BoldTextMarkup,
+                     _("Velmora installation did not complete normally."));
     set_log_button_label(screens.failurelog);
     build_log_dialog(failure_log());
 }
@@ -192,8 +197,7 @@ void finish_xml_init()
         std::exit(missing_tree_status);
     }
     auto& screens = MainWindow.finish;
-    screens.finishbox = glade_xml_get_widget(MainWindow.finishwindowxml, "finishbox");
-    screens.finishlabel1 = glade_xml_get_widget(MainWindow.finishwindowxml, "finishlabel1");
+    fetch_widgets(MainWindow.finishwindowxml, screens, finish_widgets);
     keep_log_button(screens.finishlog,
                     glade_xml_get_widget(MainWindow.finishwindowxml, "logbuttonlabel"));
 }
@@ -208,9 +212,9 @@ void finish_ui_init()
 void finish_screen_set_contents()
 {
     auto& screens = MainWindow.finish;
-    set_markup(screens.finishlabel1, outcome_markup,
-               _("Velmora installation is complete. Review the Velmora installation log for more "
-                 "information"));
+    set_label_markup(screens.finishlabel1, BoldTextMarkup,
+                     _("Velmora installation is complete. Review the Velmora installation log for "
+                       "more information"));
     set_log_button_label(screens.finishlog);
     build_log_dialog(finish_log());
 }

@@ -2,6 +2,7 @@
 
 #include "help_dialog.h"
 #include "main_window.h"
+#include "named_widgets.h"
 #include "screen_tree.h"
 #include "screens.h"
 #include "startup_steps.h"
@@ -47,12 +48,7 @@ const std::array<TreeLoad, 11> tree_loads = {{
     {&MainWindowRecord::helpwindowxml, "deskwizard.glade", "helpdialog", nullptr},
 }};
 
-struct MainWidget {
-    GtkWidget* MainWindowRecord::*member;
-    const char* name;
-};
-
-const std::array<MainWidget, 19> main_widgets = {{
+const NamedWidgets<MainWindowRecord, 19> main_widgets = {{
     {&MainWindowRecord::mainwindow, "mainwindow"},
     {&MainWindowRecord::helpbutton, "helpbutton"},
     {&MainWindowRecord::quitbutton, "quitbutton"},
@@ -74,17 +70,11 @@ const std::array<MainWidget, 19> main_widgets = {{
     {&MainWindowRecord::screencontentvbox, "screencontentvbox"},
 }};
 
-const std::array<MainWidget, 3> help_widgets = {{
+const NamedWidgets<MainWindowRecord, 3> help_widgets = {{
     {&MainWindowRecord::helpdialog, "helpdialog"},
     {&MainWindowRecord::helpclosebutton, "helpclosebutton"},
     {&MainWindowRecord::helptextview, "helptextview"},
 }};
-
-void fetch(GladeXML* tree, const MainWidget& widget)
-{
-    if (tree)
-        MainWindow.*widget.member = glade_xml_get_widget(tree, widget.name);
-}
 
 } // namespace
 
@@ -106,10 +96,8 @@ void load_interface_trees()
 
 void fetch_main_window_widgets()
 {
-    for (const MainWidget& widget : main_widgets)
-        fetch(MainWindow.mainwindowxml, widget);
-    for (const MainWidget& widget : help_widgets)
-        fetch(MainWindow.helpwindowxml, widget);
+    fetch_widgets(MainWindow.mainwindowxml, MainWindow, main_widgets);
+    fetch_widgets(MainWindow.helpwindowxml, MainWindow, help_widgets);
     if (MainWindow.helpdialog) {
         g_signal_connect(MainWindow.helpdialog, "delete-event",
                          G_CALLBACK(help_dialog_delete_event), nullptr);

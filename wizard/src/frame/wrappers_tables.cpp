@@ -11,15 +11,20 @@ namespace {
 
 constexpr guint logical_first = FD_NUMPART;
 
-// The primary or the logical entries of a table, and the ids they may carry.
+// The primary or the logical entries of a table, and the ids they may carry. A new partition of
+// the range may go to any block order below order_limit.
 struct EntryRange {
     guint first;
     guint count;
     const char* kind;
+    gint order_limit;
+    const char* order_condition;
 };
 
-constexpr EntryRange primaries{0, FD_NUMPART, "primary"};
-constexpr EntryRange logicals{logical_first, OM_NUMPART - FD_NUMPART, "logical"};
+constexpr EntryRange primaries{0, FD_NUMPART, "primary", FD_NUMPART,
+                               "(order >= 0) && (order < FD_NUMPART)"};
+constexpr EntryRange logicals{logical_first, OM_NUMPART - FD_NUMPART, "logical", OM_NUMPART,
+                              "(order >= 0) && (order < OM_NUMPART)"};
 
 std::span<partition_info> entries(disk_partition_info* table, const EntryRange& range)
 {
@@ -61,6 +66,15 @@ partition_info* claim_unused(disk_partition_info* table, const EntryRange& range
         return &entry;
     }
     return nullptr;
+}
+
+partition_info* find_unused(disk_partition_info* table, const EntryRange& range, gint type,
+                            gint order, const char* function)
+{
+    if (!precondition(table != nullptr, function, "partitions != NULL") ||
+        !precondition(order >= 0 && order < range.order_limit, function, range.order_condition))
+        return nullptr;
+    return claim_unused(table, range, type, order);
 }
 
 } // namespace
@@ -126,19 +140,11 @@ gint orchestrator_om_get_numparts_of_type(disk_partition_info* partitions, gint 
 partition_info* orchestrator_om_find_unused_primary_partition(disk_partition_info* partitions,
                                                               gint type, gint order)
 {
-    if (!PRECONDITION_PRESENT(partitions) ||
-        !precondition(order >= 0 && order < FD_NUMPART, __func__,
-                      "(order >= 0) && (order < FD_NUMPART)"))
-        return nullptr;
-    return claim_unused(partitions, primaries, type, order);
+    return find_unused(partitions, primaries, type, order, __func__);
 }
 
 partition_info* orchestrator_om_find_unused_logical_partition(disk_partition_info* partitions,
                                                               gint type, gint order)
 {
-    if (!PRECONDITION_PRESENT(partitions) ||
-        !precondition(order >= 0 && order < OM_NUMPART, __func__,
-                      "(order >= 0) && (order < OM_NUMPART)"))
-        return nullptr;
-    return claim_unused(partitions, logicals, type, order);
+    return find_unused(partitions, logicals, type, order, __func__);
 }

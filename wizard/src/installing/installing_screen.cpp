@@ -5,6 +5,7 @@
 
 #include "frame/help_dialog.h"
 #include "frame/main_window.h"
+#include "frame/named_widgets.h"
 #include "frame/navigation.h"
 #include "frame/precondition.h"
 #include "frame/screen_tree.h"
@@ -38,10 +39,15 @@ ProgressState& progress()
     return state;
 }
 
-GtkWidget* fetch(const char* name)
-{
-    return glade_xml_get_widget(MainWindow.installationwindowxml, name);
-}
+const NamedWidgets<InstallingScreen, 7> screen_widgets{{
+    {&InstallingScreen::installationwindowtable, "installationwindowtable"},
+    {&InstallingScreen::installationframe, "installationframe"},
+    {&InstallingScreen::installationalignment, "installationalignment"},
+    {&InstallingScreen::installationeventbox, "installationeventbox"},
+    {&InstallingScreen::installationimage, "installationimage"},
+    {&InstallingScreen::installationinfolabel, "installationinfolabel"},
+    {&InstallingScreen::installationprogressbar, "installationprogressbar"},
+}};
 
 void show_slide(const std::optional<std::string>& file)
 {
@@ -145,13 +151,7 @@ void installation_window_init()
 {
     bind_screen_tree(MainWindow.installationwindowxml, "Failed to access Install Progress Window.");
     auto& screen = MainWindow.installing;
-    screen.installationwindowtable = nullptr;
-    screen.installationframe = nullptr;
-    screen.installationalignment = nullptr;
-    screen.installationeventbox = nullptr;
-    screen.installationimage = nullptr;
-    screen.installationinfolabel = nullptr;
-    screen.installationprogressbar = nullptr;
+    clear_widgets(screen, screen_widgets);
     screen.slideshow.reset({});
     screen.installationmessage.reset();
     screen.slidetimer = nullptr;
@@ -159,14 +159,7 @@ void installation_window_init()
 
 void installation_window_load_widgets()
 {
-    auto& screen = MainWindow.installing;
-    screen.installationwindowtable = fetch("installationwindowtable");
-    screen.installationframe = fetch("installationframe");
-    screen.installationalignment = fetch("installationalignment");
-    screen.installationeventbox = fetch("installationeventbox");
-    screen.installationimage = fetch("installationimage");
-    screen.installationinfolabel = fetch("installationinfolabel");
-    screen.installationprogressbar = fetch("installationprogressbar");
+    fetch_widgets(MainWindow.installationwindowxml, MainWindow.installing, screen_widgets);
     load_slides();
 }
 
@@ -207,10 +200,9 @@ void installation_window_start_install()
         return;
     }
     velmora::installing::dump_install_list(list->view());
-    // The orchestrator's threads read the list for as long as the installation runs, and the
-    // wizard ends only by exiting: it is never freed.
-    nvlist_t* attrs = list->release();
-    if (orchestrator_om_perform_install(attrs, installation_update_progress) == -1) {
+    // The orchestrator reads the list during the call and copies what its threads keep: the
+    // list is ours to free when the call returns.
+    if (orchestrator_om_perform_install(list->get(), installation_update_progress) == -1) {
         g_warning("om_perform_install failed %d\n", static_cast<int16_t>(om_get_error()));
         start_failed();
     }

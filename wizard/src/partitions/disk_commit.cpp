@@ -14,14 +14,11 @@ using namespace velmora::partitions;
 
 namespace {
 
+// The selected disk's tables, once its first selection has made them.
 DiskTables* active_tables()
 {
-    auto& state = disk_screen_state();
-    if (state.activedisk < 0 ||
-        static_cast<std::size_t>(state.activedisk) >= state.disktables.size())
-        return nullptr;
-    DiskTables& tables = state.disktables[static_cast<std::size_t>(state.activedisk)];
-    return tables.original ? &tables : nullptr;
+    DiskTables* tables = active_disk_tables();
+    return tables && tables->original ? tables : nullptr;
 }
 
 InstallSizes install_sizes()

@@ -44,6 +44,7 @@ target_sources(deskwizard PRIVATE
     ${partitions_dir}/disk_commit.cpp
     ${partitions_dir}/rows_handlers.cpp
     ${partitions_dir}/rows_widgets.cpp
+    ${partitions_dir}/size_filters.cpp
 )
 
 # The rows in the real wizard, inside the sandbox, under a private X server.

@@ -7,11 +7,10 @@
 #include "partitions/rows_widgets.h"
 #include "partitions/rules/debug_dumps.h"
 #include "partitions/rules/editor_log.h"
-#include "partitions/rules/size_text.h"
+#include "partitions/size_filters.h"
 
 #include <glib/gi18n.h>
 
-#include <cstring>
 #include <string>
 
 using namespace velmora::partitions;
@@ -28,19 +27,10 @@ Editor& editor()
     return rows().editor;
 }
 
-DiskTables* active_tables()
-{
-    auto& state = disk_screen_state();
-    if (state.activedisk < 0 ||
-        static_cast<std::size_t>(state.activedisk) >= state.disktables.size())
-        return nullptr;
-    return &state.disktables[static_cast<std::size_t>(state.activedisk)];
-}
-
 // A change of layout marks the disk as edited, which the reset button can undo.
 void finish_change(const char* what)
 {
-    if (DiskTables* tables = active_tables())
+    if (DiskTables* tables = active_disk_tables())
         tables->modified_by_user = true;
     gtk_widget_set_sensitive(MainWindow.disk.fdiskresetbutton, TRUE);
     partition_rows_redraw();
@@ -50,7 +40,7 @@ void finish_change(const char* what)
 
 bool editing()
 {
-    return editor().disk() != nullptr && active_tables() == editor().disk();
+    return editor().disk() != nullptr && active_disk_tables() == editor().disk();
 }
 
 using ComboHandler = void (*)(GtkWidget*, gpointer);
@@ -103,60 +93,6 @@ gboolean primary_partition_spinner_focus_handler(int row, bool sensitive)
         partition_rows_show_combo_sensitivity();
     }
     return FALSE;
-}
-
-// The text the entry would hold once the change is made.
-std::string with_insert(GtkEditable* editable, const gchar* text, gint length, gint position)
-{
-    std::string now = gtk_entry_get_text(GTK_ENTRY(editable));
-    const auto at =
-        static_cast<std::size_t>(std::min<gint>(position, static_cast<gint>(now.size())));
-    return now.insert(at, text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
-}
-
-void refuse(GtkEditable* editable, const char* signal)
-{
-    g_signal_stop_emission_by_name(editable, signal);
-    gdk_beep();
-}
-
-double upper_of(GtkEditable* editable)
-{
-    double lower = 0;
-    double upper = 0;
-    gtk_spin_button_get_range(GTK_SPIN_BUTTON(editable), &lower, &upper);
-    return upper;
-}
-
-void filter_insert(GtkEditable* editable, const gchar* text, gint length, const gint* position)
-{
-    if (!size_text_acceptable(with_insert(editable, text, length, *position), upper_of(editable)))
-        refuse(editable, "insert_text");
-}
-
-void filter_delete(GtkEditable* editable, gint start, gint end)
-{
-    std::string now = gtk_entry_get_text(GTK_ENTRY(editable));
-    if (size_text_value(now) == 0)
-        return;
-    const auto from = static_cast<std::size_t>(std::max(0, start));
-    const std::size_t to =
-        end < 0 ? now.size() : std::min(now.size(), static_cast<std::size_t>(end));
-    if (from < to)
-        now.erase(from, to - from);
-    if (size_text_value(now) > upper_of(editable))
-        refuse(editable, "delete_text");
-}
-
-void primary_insert_filter(GtkEditable* editable, gchar* text, gint length, gint* position,
-                           gpointer)
-{
-    filter_insert(editable, text, length, position);
-}
-
-void primary_delete_filter(GtkEditable* editable, gint start, gint end, gpointer)
-{
-    filter_delete(editable, start, end);
 }
 
 void apply(bool blocked, gpointer instance, gulong handler)
@@ -253,9 +189,9 @@ void partition_rows_ui_init()
         GtkWidget* spinner = MainWindow.disk.partitionspin[row];
         gpointer data = GINT_TO_POINTER(static_cast<int>(row));
         state.spininserthandlers[row] =
-            g_signal_connect(spinner, "insert-text", G_CALLBACK(primary_insert_filter), data);
+            g_signal_connect(spinner, "insert-text", G_CALLBACK(spinners_insert_text_filter), data);
         state.spindeletehandlers[row] =
-            g_signal_connect(spinner, "delete-text", G_CALLBACK(primary_delete_filter), data);
+            g_signal_connect(spinner, "delete-text", G_CALLBACK(spinners_delete_text_filter), data);
     }
 }
 
@@ -281,7 +217,7 @@ void update_data_loss_warnings()
 
 void partition_rows_dump_active_disk()
 {
-    const DiskTables* tables = active_tables();
+    const DiskTables* tables = active_disk_tables();
     if (!tables || !tables->modified || !tables->disk)
         return;
     print_partinfos(disk_screen_state().activedisk, tables->disk, *tables->modified);
@@ -350,25 +286,15 @@ gboolean logical_partition_spinner_focus_out_handler(GtkWidget*, GdkEventFocus*,
     return FALSE;
 }
 
-void logical_spinners_insert_text_filter(GtkEditable* editable, gchar* text, gint length,
-                                         gint* position, gpointer)
-{
-    filter_insert(editable, text, length, position);
-}
-
-void logical_spinners_delete_text_filter(GtkEditable* editable, gint start, gint end, gpointer)
-{
-    filter_delete(editable, start, end);
-}
-
 void disk_partitioning_reset_button_clicked(GtkWidget*, gpointer)
 {
-    DiskTables* tables = active_tables();
+    DiskTables* tables = active_disk_tables();
     if (!tables || !tables->original)
         return;
     const int status = get_disk_status(disk_screen_state().activedisk);
-    if (status != disk_status_ok && status != disk_status_cant_preserve) {
-        if (status == 2)
+    using namespace velmora::disk;
+    if (status != DISK_STATUS_OK && status != DISK_STATUS_CANT_PRESERVE) {
+        if (status == DISK_STATUS_TOO_SMALL)
             g_message("It shouldn't have been possible topartition a disk that's too small\n");
         return;
     }

@@ -4,6 +4,7 @@
 #include "frame/main_window.h"
 #include "partitions/partition_rows.h"
 #include "partitions/rules/debug_dumps.h"
+#include "partitions/size_filters.h"
 
 #include <glib/gi18n.h>
 
@@ -16,10 +17,6 @@ gboolean logical_partition_spinner_focus_in_handler(GtkWidget* widget, GdkEventF
                                                     gpointer data);
 gboolean logical_partition_spinner_focus_out_handler(GtkWidget* widget, GdkEventFocus* event,
                                                      gpointer data);
-void logical_spinners_insert_text_filter(GtkEditable* editable, gchar* text, gint length,
-                                         gint* position, gpointer data);
-void logical_spinners_delete_text_filter(GtkEditable* editable, gint start, gint end,
-                                         gpointer data);
 }
 
 namespace {

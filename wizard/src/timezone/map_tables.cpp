@@ -7,6 +7,8 @@
 #include "frame/precondition.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace velmora::timezone {
 
@@ -34,6 +36,19 @@ std::vector<Record*> records_of(Record* list)
     for (; list; list = list->next)
         records.push_back(list);
     return records;
+}
+
+// The catalogue's records under a parent, their list kept for release with the tables; none when
+// the catalogue fails.
+template <typename Record, typename Parent>
+std::optional<std::vector<Record*>> listed(int (*get)(Record**, const Parent*),
+                                           const Parent* parent, std::vector<Record*>& kept)
+{
+    Record* list = nullptr;
+    if (get(&list, parent) < 0)
+        return std::nullopt;
+    kept.push_back(list);
+    return records_of(list);
 }
 
 // Continent row 1: GMT/UTC, a country "--" and its one zone "UTC", which has no city.
@@ -76,14 +91,12 @@ struct Loader {
     // The country's zones that lie on its continent.
     bool load_zones(country_entry& country)
     {
-        tz_timezone* list = nullptr;
-        if (get_timezones_by_country(&list, country.ctry) < 0)
+        const auto zones = listed(get_timezones_by_country, country.ctry, tables.catalogue.zones);
+        if (!zones)
             return false;
-        tables.catalogue.zones.push_back(list);
-        const auto zones = records_of(list);
-        auto& rows = tables.zones.emplace_back(zones.size() + 1);
+        auto& rows = tables.zones.emplace_back(zones->size() + 1);
         int filled = 1;
-        for (tz_timezone* zone : zones) {
+        for (tz_timezone* zone : *zones) {
             if (!timezone_is_valid(country.ctnt->ctnt, zone))
                 continue;
             auto& entry = rows[filled++];
@@ -97,16 +110,14 @@ struct Loader {
 
     bool load_countries(continent_entry& continent)
     {
-        tz_country* list = nullptr;
-        if (get_tz_countries(&list, continent.ctnt) < 0)
+        const auto countries = listed(get_tz_countries, continent.ctnt, tables.catalogue.countries);
+        if (!countries)
             return false;
-        tables.catalogue.countries.push_back(list);
-        const auto countries = records_of(list);
-        auto& rows = tables.countries.emplace_back(countries.size() + 1);
+        auto& rows = tables.countries.emplace_back(countries->size() + 1);
         continent.ctry = rows.data();
         continent.ctry_count = static_cast<int>(rows.size());
-        for (std::size_t i = 0; i < countries.size(); ++i) {
-            rows[i + 1] = {countries[i], nullptr, 0, &continent, nullptr};
+        for (std::size_t i = 0; i < countries->size(); ++i) {
+            rows[i + 1] = {(*countries)[i], nullptr, 0, &continent, nullptr};
             if (!load_zones(rows[i + 1]))
                 return false;
         }

@@ -158,10 +158,13 @@ void describe_disk(diskbutton_private* priv)
     const gchar* device = orchestrator_om_get_disk_devicename(disk);
     const std::string tooltip =
         disk_tooltip({size, type ? type : "", vendor ? vendor : "", device ? device : "", boot});
+    AtkObject* accessible = gtk_widget_get_accessible(priv->disk_eventbox);
+    // An accessible without a description of its own answers with a copy of the tooltip that
+    // GTK never frees, once for every change of the tooltip: it is given the same text first.
+    atk_object_set_description(accessible, tooltip.c_str());
     gtk_widget_set_tooltip_text(priv->disk_eventbox, tooltip.c_str());
     // The picture and its label name the disk for a screen reader.
-    atk_object_set_name(gtk_widget_get_accessible(priv->disk_eventbox),
-                        gtk_label_get_text(GTK_LABEL(priv->disk_label)));
+    atk_object_set_name(accessible, gtk_label_get_text(GTK_LABEL(priv->disk_label)));
     g_free(type);
 }
 

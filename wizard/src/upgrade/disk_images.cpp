@@ -4,12 +4,19 @@
 
 #include "upgrade/disk_images.h"
 
+#include <array>
+#include <vector>
+
 namespace {
 
-// One row of pixels a line, as XPM is drawn.
+// Both pictures draw the same pixels and differ only in their colours. One row of pixels a
+// line, as XPM is drawn.
 // clang-format off
-const char* const unselected_xpm[] = {
-    "48 40 8 1",
+constexpr const char* header = "48 40 8 1";
+
+using Colours = std::array<const char*, 8>;
+
+constexpr Colours unselected_colours = {
     "  c None",
     ". c #d4d7dd",
     "+ c #b8bcc4",
@@ -18,50 +25,9 @@ const char* const unselected_xpm[] = {
     "# c #e6e8ec",
     "$ c #6a6f78",
     "% c #e0e0e0",
-    "                                                ",
-    "                                                ",
-    "                                                ",
-    "                                                ",
-    "                                                ",
-    "                                                ",
-    "      oooooooooooooooooooooooooooooooooooo      ",
-    "    oo....................................oo    ",
-    "   o........................................o   ",
-    "   o................@.......................o   ",
-    "  o.............@@@@#@@@@....................o  ",
-    "  o...........@@#########@@...o..............o  ",
-    "  o++++++++++@#############@++oo+++++++++++++o  ",
-    "  o+++++++++@###############@+oooo+++++++++++o  ",
-    "  o++++++++@#################@++oooo+++++++++o  ",
-    "  o++++++++@#################@++++ooo++++++++o  ",
-    "  o+++++++@###################@++++oooo++++++o  ",
-    "  o+++++++@#########@#########@++++++oooo++++o  ",
-    "  o+++++++@#######@@@@@#######@++++++++oo++++o  ",
-    "  o+++++++@#######@ooo@#######@+++++++++o++++o  ",
-    "  o++++++@#######@@ooo@@#######@+++++++++++++o  ",
-    "  o+++++++@#######@ooo@#######@++++++++++++++o  ",
-    "  o+++++++@#######@@@@@#######@++++++++++++++o  ",
-    "  o+++++++@#########@#########@++++++++++++++o  ",
-    "  o+++++++@###################@++++++++++++++o  ",
-    "  o++++++++@#################@+++++++++++++++o  ",
-    "  o++++++++@#################@+++++++++++++++o  ",
-    "  o+++++++++@###############@++++++++++++++++o  ",
-    "  o++++++++++@#############@++++++++++$$$$+++o  ",
-    "  o+++++++++++@@#########@@+++++++++++$$$$+++o  ",
-    "   o++++++++++++@@@@#@@@@+++++++++++++++++++o   ",
-    "   o++++++++++++++++@+++++++++++++++++++++++o   ",
-    "    oo++++++++++++++++++++++++++++++++++++oo    ",
-    "      oooooooooooooooooooooooooooooooooooo      ",
-    "                                                ",
-    "      %%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%      ",
-    "                                                ",
-    "                                                ",
-    "                                                ",
-    "                                                "
 };
 
-const char* const selected_xpm[] = {
-    "48 40 8 1",
+constexpr Colours selected_colours = {
     "  c None",
     ". c #c3d5ea",
     "+ c #9fb8d6",
@@ -70,6 +36,9 @@ const char* const selected_xpm[] = {
     "# c #eaf1f9",
     "$ c #3cc03c",
     "% c #e0e0e0",
+};
+
+constexpr std::array<const char*, 40> rows = {
     "                                                ",
     "                                                ",
     "                                                ",
@@ -109,19 +78,26 @@ const char* const selected_xpm[] = {
     "                                                ",
     "                                                ",
     "                                                ",
-    "                                                "
+    "                                                ",
 };
-
 // clang-format on
+
+GdkPixbuf* disk_image(const Colours& colours)
+{
+    std::vector<const char*> xpm{header};
+    xpm.insert(xpm.end(), colours.begin(), colours.end());
+    xpm.insert(xpm.end(), rows.begin(), rows.end());
+    return gdk_pixbuf_new_from_xpm_data(xpm.data());
+}
 
 } // namespace
 
 GdkPixbuf* disk_image_selected()
 {
-    return gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(selected_xpm));
+    return disk_image(selected_colours);
 }
 
 GdkPixbuf* disk_image_unselected()
 {
-    return gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(unselected_xpm));
+    return disk_image(unselected_colours);
 }

@@ -1,18 +1,18 @@
 // Building the users screen: its handlers at start-up, its widgets on the first entry.
 
 #include "frame/main_window.h"
+#include "frame/named_widgets.h"
 #include "frame/screen_tree.h"
 #include "frame/screens.h"
 #include "users/users_screen.h"
 
 #include <array>
-#include <utility>
 
 namespace {
 
 using Member = GtkWidget* UsersScreen::*;
 
-const std::array<std::pair<Member, const char*>, 20> screen_widgets{{
+const NamedWidgets<UsersScreen, 20> screen_widgets{{
     {&UsersScreen::userstoplevel, "userstoplevel"},
     {&UsersScreen::rootpassword1entry, "rootpassword1entry"},
     {&UsersScreen::rootpassword2entry, "rootpassword2entry"},
@@ -88,8 +88,7 @@ void users_load_widgets()
 {
     GladeXML* tree = MainWindow.userswindowxml;
     auto& screen = MainWindow.users;
-    for (const auto& [member, name] : screen_widgets)
-        screen.*member = glade_xml_get_widget(tree, name);
+    fetch_widgets(tree, screen, screen_widgets);
 
     group_label_sizes(tree);
     block_pasting(screen);

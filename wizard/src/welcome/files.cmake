@@ -10,7 +10,10 @@ add_library(wizard_welcome_rules STATIC
 target_include_directories(wizard_welcome_rules PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(wizard_welcome_rules PUBLIC common PkgConfig::PROGRESS_GLIB)
 
-target_sources(deskwizard PRIVATE welcome/welcome_screen.cpp welcome/review_screen.cpp)
+target_sources(deskwizard PRIVATE
+    welcome/welcome_screen.cpp
+    welcome/review_screen.cpp
+    welcome/license_consent.cpp)
 target_link_libraries(deskwizard PRIVATE wizard_welcome_rules)
 
 velmora_test(wizard_welcome_rules_test

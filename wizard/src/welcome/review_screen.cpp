@@ -1,13 +1,11 @@
-// The review screen: every choice once more, the licence, and the consent that Install needs.
+// The review screen: every choice once more, section by section, before Install.
 
 #include "welcome/review_screen.h"
 
-#include "frame/help_dialog.h"
 #include "frame/main_window.h"
-#include "frame/prompt_dialog.h"
+#include "frame/named_widgets.h"
 #include "frame/screen_tree.h"
 #include "frame/screens.h"
-#include "frame/window_graphics.h"
 #include "frame/wrappers.h"
 #include "installing/install_list.h"
 #include "installing/installing_screen.h"
@@ -19,7 +17,6 @@
 const char ConfirmSectionDetailMarkup[] =
     "<span font_desc=\"Arial Bold\">&#8226; </span><span font_desc=\"Arial\">%s</span>";
 const char ConfirmSectionWarningMarkup[] = "<span size=\"smaller\">%s</span>";
-const char ConfirmLinkMarkup[] = "<span foreground=\"#5582a3\"><u>%s</u></span>";
 
 namespace {
 
@@ -36,10 +33,21 @@ struct ReviewState {
 };
 ReviewState review;
 
-GtkWidget* fetch(GladeXML* tree, const char* name)
-{
-    return glade_xml_get_widget(tree, name);
-}
+const NamedWidgets<ReviewScreen, 13> screen_widgets{{
+    {&ReviewScreen::confirmationtoplevel, "confirmationtoplevel"},
+    {&ReviewScreen::infolabel, "infolabel"},
+    {&ReviewScreen::confirmmainvbox, "confirmmainvbox"},
+    {&ReviewScreen::confirmscrolledwindow, "confirmscrolledwindow"},
+    {&ReviewScreen::confirmviewport, "confirmviewport"},
+    {&ReviewScreen::confirmdetailvbox, "confirmdetailvbox"},
+    {&ReviewScreen::diskvbox, "diskvbox"},
+    {&ReviewScreen::softwarevbox, "softwarevbox"},
+    {&ReviewScreen::timezonevbox, "timezonevbox"},
+    {&ReviewScreen::languagesvbox, "languagesvbox"},
+    {&ReviewScreen::accountvbox, "accountvbox"},
+    {&ReviewScreen::licensecheckbutton, "licensecheckbutton"},
+    {&ReviewScreen::licenseagreementlinkbutton, "licenseagreementlinkbutton"},
+}};
 
 GtkWidget* section_box(ReviewSection section)
 {
@@ -131,52 +139,6 @@ velmora::welcome::ReviewChoices profile_choices()
     };
 }
 
-void hide_license(GtkWidget* /*button*/, gpointer dialog)
-{
-    gtk_widget_hide(GTK_WIDGET(dialog));
-}
-
-gboolean keep_license(GtkWidget* dialog, GdkEvent* /*event*/, gpointer /*data*/)
-{
-    gtk_widget_hide(dialog);
-    return TRUE;
-}
-
-void show_license(GtkWidget* /*button*/, gpointer /*data*/)
-{
-    license_agreement_show();
-}
-
-// The licence link reads as a link, in the colour of the wizard's other links, and keeps its
-// mnemonic.
-void style_as_link(GtkWidget* button)
-{
-    GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
-    if (!GTK_IS_LABEL(label))
-        return;
-    char* markup =
-        g_markup_printf_escaped(ConfirmLinkMarkup, gtk_label_get_label(GTK_LABEL(label)));
-    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup);
-    g_free(markup);
-}
-
-void load_license_dialog()
-{
-    auto& screen = MainWindow.review;
-    screen.licensewindowxml =
-        glade_xml_new(DESKWIZARD_DATA_DIR "confirmation.glade", "licenseagreementdialog", nullptr);
-    if (screen.licensewindowxml == nullptr)
-        return;
-    screen.licenseagreementdialog = fetch(screen.licensewindowxml, "licenseagreementdialog");
-    screen.licenseagreementclosebutton =
-        fetch(screen.licensewindowxml, "licenseagreementclosebutton");
-    screen.licenseagreementtextview = fetch(screen.licensewindowxml, "licenseagreementtextview");
-    g_signal_connect(screen.licenseagreementclosebutton, "clicked", G_CALLBACK(hide_license),
-                     screen.licenseagreementdialog);
-    g_signal_connect(screen.licenseagreementdialog, "delete-event", G_CALLBACK(keep_license),
-                     nullptr);
-}
-
 } // namespace
 
 void confirmation_window_init()
@@ -187,27 +149,11 @@ void confirmation_window_init()
 
 void confirmation_load_widgets()
 {
-    GladeXML* tree = MainWindow.confirmationwindowxml;
     auto& screen = MainWindow.review;
-    screen.confirmationtoplevel = fetch(tree, "confirmationtoplevel");
-    screen.infolabel = fetch(tree, "infolabel");
-    screen.confirmmainvbox = fetch(tree, "confirmmainvbox");
-    screen.confirmscrolledwindow = fetch(tree, "confirmscrolledwindow");
-    screen.confirmviewport = fetch(tree, "confirmviewport");
+    fetch_widgets(MainWindow.confirmationwindowxml, screen, screen_widgets);
     GdkColor white{0, full, full, full};
     gtk_widget_modify_bg(screen.confirmviewport, GTK_STATE_NORMAL, &white);
-    screen.confirmdetailvbox = fetch(tree, "confirmdetailvbox");
-    screen.diskvbox = fetch(tree, "diskvbox");
-    screen.softwarevbox = fetch(tree, "softwarevbox");
-    screen.timezonevbox = fetch(tree, "timezonevbox");
-    screen.languagesvbox = fetch(tree, "languagesvbox");
-    screen.accountvbox = fetch(tree, "accountvbox");
-    screen.licensecheckbutton = fetch(tree, "licensecheckbutton");
-    screen.licenseagreementlinkbutton = fetch(tree, "licenseagreementlinkbutton");
-    g_signal_connect(screen.licenseagreementlinkbutton, "clicked", G_CALLBACK(show_license),
-                     nullptr);
-    style_as_link(screen.licenseagreementlinkbutton);
-    load_license_dialog();
+    license_dialog_load_widgets();
 }
 
 void confirmation_screen_set_contents()
@@ -244,16 +190,6 @@ void confirmation_screen_set_default_focus()
     g_list_free(children);
 }
 
-gint confirmation_agree_license()
-{
-    if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(MainWindow.review.licensecheckbutton)))
-        return 1;
-    return desk_wizard_prompt_dialog(
-        TRUE, FALSE, TRUE, GTK_MESSAGE_WARNING,
-        _("Do you accept the terms of the license agreement ?"),
-        _("To review the license agreement click Cancel, then click 'Review license agreement'."));
-}
-
 void add_detail_hbox(GtkWidget* box, gboolean warning, gboolean indent, const gchar* text,
                      const gchar* warningtext)
 {
@@ -274,30 +210,4 @@ void add_detail_hbox(GtkWidget* box, gboolean warning, gboolean indent, const gc
     }
     // Below the section's heading and the lines before it.
     gtk_box_pack_start(GTK_BOX(box), line, FALSE, FALSE, 0);
-}
-
-void license_agreement_show()
-{
-    auto& screen = MainWindow.review;
-    const std::string& license = MainWindow.textfiles[text_file::license];
-    if (license.empty() || screen.licenseagreementdialog == nullptr)
-        return;
-    delete_textview_contents(screen.licenseagreementtextview);
-    show_locale_file_in_textview(screen.licenseagreementtextview, license.c_str(), TRUE, FALSE,
-                                 FALSE);
-    window_graphics_dialog_set_properties(screen.licenseagreementdialog);
-    gtk_widget_show(screen.licenseagreementdialog);
-}
-
-void on_licensecheckbutton_toggled(GtkToggleButton* button, gpointer /*data*/)
-{
-    gtk_widget_set_sensitive(MainWindow.installbutton, gtk_toggle_button_get_active(button));
-}
-
-gboolean confirmation_check_label_button_release(GtkWidget* /*widget*/, GdkEventButton* /*event*/,
-                                                 gpointer /*data*/)
-{
-    auto* box = GTK_TOGGLE_BUTTON(MainWindow.review.licensecheckbutton);
-    gtk_toggle_button_set_active(box, !gtk_toggle_button_get_active(box));
-    return TRUE;
 }

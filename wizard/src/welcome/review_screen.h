@@ -29,6 +29,8 @@ struct ReviewScreen {
 // Adds one line at the end of a section box; the warning icon and text show only with a warning.
 void add_detail_hbox(GtkWidget* box, gboolean warning, gboolean indent, const gchar* text,
                      const gchar* warningtext);
+// The licence: the link's look and the dialog it opens, built with the screen's widgets.
+void license_dialog_load_widgets();
 void license_agreement_show();
 
 extern "C" {

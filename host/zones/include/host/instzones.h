@@ -50,6 +50,10 @@ int z_zlist_change_zone_state(zoneList_t* list, int index, zone_state_t state);
 int z_zone_exec(const char* zone, const char* path, char* const argv[], const char* stdout_path,
                 const char* stderr_path);
 
+/* Rewrites the path in place without doubled or trailing slashes and "." parts; a path of
+ * slashes alone becomes "/", the empty text stays empty. */
+void z_canoninplace(char* path);
+
 /* Unmounts every zone environment mounted below the root: 0, or -1. */
 int UmountAllZones(const char* root);
 

@@ -56,13 +56,19 @@ def to_review(wizard, without_root_password=False):
     return wait_until(lambda: review_lines(wizard), "the review's lines")
 
 
+def browser_seen():
+    """The user and the address the browser was started with, once it has written both: it
+    makes its file first."""
+    words = BROWSER_SEEN.read_text().split() if BROWSER_SEEN.exists() else []
+    return words if len(words) == 2 else None
+
+
 def release_notes_open_in_the_browser(wizard):
     wizard.start()
     wizard.wait_showing("Welcome", "label")
     wizard.click("View release notes", "push button")
-    wait_until(BROWSER_SEEN.exists, "the browser")
-    assert BROWSER_SEEN.read_text().split() == [
-        "0", "https://docs.velmora.example/release-notes/Live-release-notes/"]
+    seen = wait_until(browser_seen, "the browser")
+    assert seen == ["0", "https://docs.velmora.example/release-notes/Live-release-notes/"], seen
 
     # The fake browser fails from its second start on.
     wizard.click("View release notes", "push button")

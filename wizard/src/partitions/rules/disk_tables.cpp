@@ -7,8 +7,9 @@ namespace velmora::partitions {
 void prepare_disk_tables(DiskTables& tables, const disk_info& disk, int status, Table found_on_disk)
 {
     tables.disk = &disk;
+    using namespace velmora::disk;
     tables.status =
-        status == disk_status_ok && found_on_disk ? disk_status_ok : disk_status_cant_preserve;
+        status == DISK_STATUS_OK && found_on_disk ? DISK_STATUS_OK : DISK_STATUS_CANT_PRESERVE;
     tables.defaults = installationdisk_default_table(disk);
     tables.original = tables.readable() ? std::move(found_on_disk) : copy_table(*tables.defaults);
     tables.original_lists = installationdisk_get_blkorder_layout(disk, *tables.original);

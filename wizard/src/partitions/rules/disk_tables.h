@@ -5,16 +5,16 @@
 #include "blkorder.h"
 #include "table.h"
 
+#include "disk/disk_status.h"
+
 #include <array>
 
 namespace velmora::partitions {
 
-// The statuses of a disk that the editor tells apart.
-enum DiskStatus { disk_status_ok = 0, disk_status_cant_preserve = 1 };
-
 struct DiskTables {
     const disk_info* disk = nullptr; // the orchestrator's record, alive for the program
-    int status = disk_status_cant_preserve;
+    // DISK_STATUS_OK, or DISK_STATUS_CANT_PRESERVE when nothing on the disk can be kept.
+    int status = disk::DISK_STATUS_CANT_PRESERVE;
     Table original;
     Table modified;
     Table defaults;
@@ -39,7 +39,7 @@ struct DiskTables {
             found_ids[static_cast<std::size_t>(id)] = false;
     }
 
-    bool readable() const { return status == disk_status_ok; }
+    bool readable() const { return status == disk::DISK_STATUS_OK; }
     disk_partition_info* proposed() const { return whole_disk ? defaults.get() : modified.get(); }
 };
 

@@ -119,7 +119,6 @@ private:
     void update_extended_partition(int row, float diff);
     void update_logical_unused_partition_size_from_ui(int row, std::size_t logical, float diff);
     void log_logical_size_change(int row, int id) const;
-    float give_from_logical_block(std::size_t index, float diff, int row);
     partition_info* create_logical_partition(int order_index, int displayed);
     std::size_t logical_partition_remove(std::size_t block, bool return_next);
     void logical_partitions_remove_all(int row);

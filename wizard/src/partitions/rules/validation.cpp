@@ -147,6 +147,19 @@ void renumber_lookalikes(disk_partition_info& collapsed, const disk_partition_in
     }
 }
 
+// Each primary entry goes to the slot of its id; the log says which ones move.
+void log_primary_moves(const disk_partition_info& proposed)
+{
+    for (int slot = 0; slot < FD_NUMPART; ++slot) {
+        const partition_info& entry = proposed.pinfo[slot];
+        const int id = is_unused(entry) ? 0 : entry.partition_id;
+        editor_log(LogLevel::debug, "Checking: %d != %d", id - 1, slot);
+        if (id != 0 && id - 1 != slot && id <= FD_NUMPART)
+            editor_log(LogLevel::debug, "Moving p%d (%d) to p%d(%d)", slot, id, id - 1,
+                       proposed.pinfo[id - 1].partition_id);
+    }
+}
+
 bool sizes_adjusted(const disk_partition_info& requested, const disk_partition_info& received)
 {
     bool adjusted = false;
@@ -267,6 +280,7 @@ std::optional<Refusal> check_proposed(const DiskTables* active, const InstallSiz
 
 Table collapse_partitions(const disk_partition_info& proposed, const DiskTables* readable)
 {
+    log_primary_moves(proposed);
     Table collapsed = make_table(proposed.disk_name);
     const auto primaries = used_in_order(proposed, 0, FD_NUMPART, 1);
     const auto logicals =

@@ -15,20 +15,12 @@ TYPED_SIZE = "12.5"
 SHOWN_SIZE = pathlib.Path("/machine/shown_size")
 
 
-def install_into_a_new_logical_partition(wizard):
-    try:
-        editing_and_installing(wizard)
-    except AssertionError:
-        wizard.screenshot("failed")
-        raise
-
-
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
 
 
-def editing_and_installing(wizard):
+def install_into_a_new_logical_partition(wizard):
     on_the_editor(wizard)
     wizard.wait_showing(NEW_TYPE, "combo box")
     wizard.screenshot("rows_found")

@@ -43,14 +43,6 @@ def on_the_editor(wizard):
 
 
 def edit_a_disk_with_windows_and_linux(wizard):
-    try:
-        editing(wizard)
-    except AssertionError:
-        wizard.screenshot("failed")
-        raise
-
-
-def editing(wizard):
     on_the_editor(wizard)
     # The disk's own partitions: NTFS, and an extended one with Linux, NTFS and room inside.
     wizard.screenshot("partitions_found")
@@ -107,14 +99,6 @@ def editing(wizard):
 
 
 def edit_a_blank_disk(wizard):
-    try:
-        blank(wizard)
-    except AssertionError:
-        wizard.screenshot("failed")
-        raise
-
-
-def blank(wizard):
     """Nothing to keep: the rows start from one Brenvik2 partition over the disk."""
     on_the_editor(wizard)
     wizard.wait_showing("The entire disk will be erased", "label")

@@ -209,7 +209,7 @@ TEST_P(Checks, RefuseWithTheFirstFailingCheck)
     const disk_info disk = a_disk_of(disk_mib);
     DiskTables tables;
     tables.disk = &disk;
-    tables.status = disk_status_ok;
+    tables.status = velmora::disk::DISK_STATUS_OK;
     tables.modified = table_of(GetParam().entries);
     tables.defaults = installationdisk_default_table(disk);
     tables.whole_disk = GetParam().whole_disk;

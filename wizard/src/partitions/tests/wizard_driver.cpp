@@ -62,7 +62,8 @@ void Wizard::select(std::size_t index)
             record->label == OM_DISK_LABEL_FDISK || record->label == OM_DISK_LABEL_VTOC;
         Table on_disk =
             fdisk ? adopt_table(om_get_disk_partition_info(0, record->disk_name)) : nullptr;
-        const int status = on_disk ? disk_status_ok : disk_status_cant_preserve;
+        const int status =
+            on_disk ? velmora::disk::DISK_STATUS_OK : velmora::disk::DISK_STATUS_CANT_PRESERVE;
         prepare_disk_tables(chosen, *record, status, std::move(on_disk));
     }
     show();

@@ -63,9 +63,11 @@ ZoomState zoom_state_after(ZoomState state, double from, double to)
     return state;
 }
 
-double fit_scale(int parent_width, int image_width)
+double fit_scale(Size room, Size image)
 {
-    return std::min(static_cast<double>(parent_width) / image_width, zoomed_in_scale);
+    const double across = static_cast<double>(room.width) / image.width;
+    const double down = static_cast<double>(room.height) / image.height;
+    return std::min({across, down, zoomed_in_scale});
 }
 
 Point centring_pad(Size allocated, Size scaled)

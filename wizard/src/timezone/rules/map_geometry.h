@@ -43,8 +43,10 @@ Size scaled_size(Size image, double scale);
 // The zoom state after a change of scale: it follows the direction, and stays when equal.
 ZoomState zoom_state_after(ZoomState state, double from, double to);
 
-// The scale that fits the picture into its parent's width, never above the zoomed-in one.
-double fit_scale(int parent_width, int image_width);
+// The scale that shows the whole picture in the room it has, the parent's width by the widget's
+// own height, never above the zoomed-in one. A parent wider than the picture's share leaves the
+// picture centred between margins rather than its bottom cut off.
+double fit_scale(Size room, Size image);
 
 // What the view of the map is at one moment.
 struct MapView {

@@ -239,13 +239,14 @@ def zone_coordinates(zone):
 
 def city_on_screen(wizard, zone):
     """Where the wizard draws the city, from the map's extents and its fitted scale."""
-    x, y, width, _ = wizard.extents(wizard.find("World map"))
+    x, y, width, height = wizard.extents(wizard.find("World map"))
     latitude, longitude = zone_coordinates(zone)
-    scale = min(width / MAP_WIDTH, ZOOMED_IN)
+    scale = min(width / MAP_WIDTH, height / MAP_HEIGHT, ZOOMED_IN)
     pixel_x = int((longitude / 180 + 1) * (MAP_WIDTH * 0.5))
     pixel_y = int((1 - latitude / 90) * (MAP_HEIGHT * 0.5))
-    pad = max(width - int(MAP_WIDTH * scale), 0) // 2
-    return x + pad + int(pixel_x * scale), y + int(pixel_y * scale)
+    pad_x = max(width - int(MAP_WIDTH * scale), 0) // 2
+    pad_y = max(height - int(MAP_HEIGHT * scale), 0) // 2
+    return x + pad_x + int(pixel_x * scale), y + pad_y + int(pixel_y * scale)
 
 
 def combo_text(wizard, name):

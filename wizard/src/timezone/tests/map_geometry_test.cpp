@@ -44,10 +44,16 @@ TEST(MapZoom, StateFollowsTheDirectionOfTheChange)
     EXPECT_EQ(zoom_state_after(ZoomState::in, 1.3, 1.3), ZoomState::in);
 }
 
-TEST(MapZoom, FitScaleIsTheParentsWidthCappedAtTheZoomedInScale)
+TEST(MapZoom, FitScaleShowsTheWholePictureCappedAtTheZoomedInScale)
 {
-    EXPECT_DOUBLE_EQ(fit_scale(700, 1024), 700.0 / 1024);
-    EXPECT_DOUBLE_EQ(fit_scale(2000, 1024), zoomed_in_scale);
+    EXPECT_DOUBLE_EQ(fit_scale({700, 600}, world), 700.0 / 1024);
+    EXPECT_DOUBLE_EQ(fit_scale({2000, 2000}, world), zoomed_in_scale);
+    // The screen's parent is wider than the widget's share of the picture: the height decides,
+    // so that the bottom of the world is not cut off, and the picture is centred.
+    const double scale = fit_scale({684, 327}, world);
+    EXPECT_DOUBLE_EQ(scale, 327.0 / 512);
+    EXPECT_EQ(scaled_size(world, scale), (Size{654, 327}));
+    EXPECT_EQ(centring_pad({684, 327}, scaled_size(world, scale)), (Point{15, 0}));
     EXPECT_EQ(scaled_size(world, 0.68), (Size{696, 348}));
 }
 

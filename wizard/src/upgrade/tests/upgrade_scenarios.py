@@ -28,8 +28,14 @@ def hidden_named(wizard, prefix):
 
 
 def disk_buttons(wizard):
-    return {node.name for node in hidden_named(wizard, "") if " GB " in (node.name or "")
-            and node.getRoleName() != "radio button"}
+    def button_name(node):
+        try:
+            if node.getRoleName() != "radio button" and " GB " in (node.name or ""):
+                return node.name
+        except Exception:  # a widget that went away while we looked
+            pass
+        return None
+    return {name for name in map(button_name, hidden_named(wizard, "")) if name}
 
 
 def built_and_hidden(wizard):

@@ -10,10 +10,13 @@ import time
 import pyatspi
 
 WAIT_SECONDS = 60
+# Before its window shows, the wizard runs zfs-fuse's zpool to look for installed systems;
+# on a machine busy with other installations that alone can take a minute.
+START_SECONDS = 180
 
 
-def wait_for(what, find):
-    deadline = time.monotonic() + WAIT_SECONDS
+def wait_for(what, find, seconds=WAIT_SECONDS):
+    deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = find()
         if found:
@@ -79,7 +82,7 @@ def start_wizard(env=None):
                 return app
         return None
 
-    return wizard, wait_for("the wizard", application)
+    return wizard, wait_for("the wizard", application, START_SECONDS)
 
 
 def keys(*names):

@@ -1,0 +1,17 @@
+#include "velmora/host/support/paths.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace velmora::host {
+
+std::optional<std::string> real_path(const std::string& path)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolved{realpath(path.c_str(), nullptr),
+                                                               &std::free};
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
+}
+
+} // namespace velmora::host
