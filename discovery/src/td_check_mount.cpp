@@ -82,12 +82,14 @@ extern "C" int td_is_fstyp(const char* slice, const char* fstype)
     }
     const char* ident = nullptr;
     const bool matched = fstyp_ident(handle, fstype, &ident) == FSTYP_ERR_OK;
+    // The name lives in the handle, which fstyp_fini frees.
+    const std::string found = matched && ident != nullptr ? ident : "";
     fstyp_fini(handle);
     close(fd);
     if (!matched) {
         tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): Checking fstype, %s\n", fstype);
         return 0;
     }
-    tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp():fstype is %s\n", ident);
+    tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp():fstype is %s\n", found.c_str());
     return 1;
 }
