@@ -3,6 +3,7 @@ screen, the review with its licence, the installing screen, and the finished and
 with their logs. Run inside the sandbox by wizard_driver; see test_progress_screens.py."""
 
 import pathlib
+import re
 import subprocess
 
 from wizard_driver import wait_until
@@ -82,8 +83,10 @@ def release_notes_open_in_the_browser(wizard):
 def review_follows_the_choices_and_guards_install(wizard):
     to_users(wizard)
     lines = to_review(wizard, without_root_password=True)
-    assert lines[:2] == ["\u2022 40.0 GB disk (c0t0d0)",
-                         "\u2022 The whole installation will take up 10.4GB hard disk space."], lines
+    # The size follows the live system's, which is the build machine's /usr.
+    assert lines[0] == "\u2022 40.0 GB disk (c0t0d0)", lines
+    assert re.fullmatch(r"\u2022 The whole installation will take up \d+\.\dGB hard disk space\.",
+                        lines[1]), lines
     assert "This disk will be erased" in wizard.texts("label")
     assert "\u2022 Root Account:" in lines
     assert "\u2022 User Account:" in lines and "No user account." in wizard.texts("label")
