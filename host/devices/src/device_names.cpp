@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <limits>
 
 namespace velmora {
 namespace {
@@ -10,6 +9,9 @@ namespace {
 constexpr int slices = 16; // s0..s15
 constexpr int letters = 26;
 constexpr int first_scsi_slot = 0x10;
+// A minor name has at most three letters, which name a slice and 18262 partitions.
+constexpr int minor_letters = 3;
+constexpr int minors = letters + letters * letters + letters * letters * letters;
 
 // Digits only: a sign is no part of a name.
 std::optional<int> number_after(std::string_view& name, char letter)
@@ -78,14 +80,14 @@ std::string minor_name(std::string_view suffix)
         return letters_for(*slice);
     rest = suffix;
     if (const auto partition = number_after(rest, 'p');
-        partition && rest.empty() && *partition <= std::numeric_limits<int>::max() - slices)
+        partition && rest.empty() && *partition < minors - slices)
         return letters_for(slices + *partition);
     return {};
 }
 
 std::string suffix_of_minor(std::string_view minor)
 {
-    if (minor.empty() || minor.size() > 3)
+    if (minor.empty() || minor.size() > minor_letters)
         return {};
     int index = 0;
     for (const char c : minor) {

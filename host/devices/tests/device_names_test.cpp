@@ -9,11 +9,11 @@ TEST(MinorName, SlicesThenPartitionsThenOnwardLikeColumns)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"s0", "a"}, {"s7", "h"}, {"s15", "p"},  {"p0", "q"},   {"p4", "u"},
-        {"p5", "v"}, {"p9", "z"}, {"p10", "aa"}, {"p36", "ba"},
+        {"p5", "v"}, {"p9", "z"}, {"p10", "aa"}, {"p36", "ba"}, {"p18261", "zzz"},
     };
     for (const auto& [suffix, minor] : cases)
         EXPECT_EQ(minor_name(suffix), minor) << suffix;
-    for (const char* bad : {"", "s16", "q0", "p", "s", "p1x", "s-1", "p-3", "p2147483647"})
+    for (const char* bad : {"", "s16", "q0", "p", "s", "p1x", "s-1", "p-3", "p18262", "p2147483631", "p2147483647"})
         EXPECT_EQ(minor_name(bad), "") << bad;
 }
 
