@@ -13,7 +13,8 @@ TEST(MinorName, SlicesThenPartitionsThenOnwardLikeColumns)
     };
     for (const auto& [suffix, minor] : cases)
         EXPECT_EQ(minor_name(suffix), minor) << suffix;
-    for (const char* bad : {"", "s16", "q0", "p", "s", "p1x", "s-1", "p-3", "p18262", "p2147483631", "p2147483647"})
+    for (const char* bad :
+         {"", "s16", "q0", "p", "s", "p1x", "s-1", "p-3", "p18262", "p2147483631", "p2147483647"})
         EXPECT_EQ(minor_name(bad), "") << bad;
 }
 
