@@ -1,9 +1,8 @@
 #include "disk/disk_texts.h"
 
-#include <libintl.h>
+#include "velmora/printed.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <libintl.h>
 
 namespace velmora::disk {
 namespace {
@@ -12,21 +11,6 @@ constexpr float mib_per_gb = 1024.0F;
 constexpr float gb_per_tb = 1024.0F;
 
 } // namespace
-
-std::string printed(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
-}
 
 SizeText size_text(unsigned total_mib)
 {

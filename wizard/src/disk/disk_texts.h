@@ -34,7 +34,4 @@ std::string disk_tooltip(const DiskFacts& facts);
 // The screen's second subtitle, translated: "Recommended size: %lldGB Minimum: %.1fGB".
 std::string size_advice(long long recommended_gb, float minimum_gb);
 
-// The text printf makes of a format and its values, in the current locale.
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 } // namespace velmora::disk

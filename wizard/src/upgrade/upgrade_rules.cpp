@@ -1,12 +1,12 @@
 #include "upgrade/upgrade_rules.h"
 
+#include "velmora/printed.h"
+
 #include <glib.h>
 #include <libintl.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace velmora::upgrade {
@@ -28,19 +28,6 @@ constexpr std::array reasons{
     "Bootenvrc file is missing.",
     "Meta cluster is wrong.",
 };
-
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string printed(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    gchar* text = g_strdup_vprintf(format, args);
-    va_end(args);
-    std::string result = text;
-    g_free(text);
-    return result;
-}
 
 std::string escaped(const char* text)
 {

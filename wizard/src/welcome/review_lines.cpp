@@ -1,25 +1,12 @@
 #include "welcome/review_lines.h"
 
+#include "velmora/printed.h"
+
 #include <glib.h>
 #include <glib/gi18n.h>
 
-#include <cstdarg>
-
 namespace velmora::welcome {
 namespace {
-
-// The formats are translated, so they cannot be checked at compile time; each caller passes
-// the arguments its untranslated text names.
-std::string format(const char* translated, ...)
-{
-    va_list arguments;
-    va_start(arguments, translated);
-    char* text = g_strdup_vprintf(translated, arguments);
-    va_end(arguments);
-    std::string result = text;
-    g_free(text);
-    return result;
-}
 
 void add_disk_lines(std::vector<ReviewLine>& lines, const ReviewChoices& choices)
 {
@@ -29,17 +16,18 @@ void add_disk_lines(std::vector<ReviewLine>& lines, const ReviewChoices& choices
     std::string text;
     std::string warning;
     if (partition != disk) {
-        text = name ? format(_("%.1f GB partition on %.1f GB disk (%s)"), partition, disk, name)
-                    : format(_("%.1f GB partition on %.1f GB disk"), partition, disk);
+        text = name ? printed(_("%.1f GB partition on %.1f GB disk (%s)"), partition, disk, name)
+                    : printed(_("%.1f GB partition on %.1f GB disk"), partition, disk);
         warning = _("This partition will be erased");
     } else {
-        text = name ? format(_("%.1f GB disk (%s)"), disk, name) : format(_("%.1f GB disk"), disk);
+        text =
+            name ? printed(_("%.1f GB disk (%s)"), disk, name) : printed(_("%.1f GB disk"), disk);
         warning = _("This disk will be erased");
     }
     lines.push_back({ReviewSection::disk, text, warning});
     lines.push_back({ReviewSection::disk,
-                     format(_("The whole installation will take up %.1fGB hard disk space."),
-                            static_cast<double>(choices.installation_size)),
+                     printed(_("The whole installation will take up %.1fGB hard disk space."),
+                             static_cast<double>(choices.installation_size)),
                      {}});
 }
 
@@ -52,12 +40,12 @@ void add_language_lines(std::vector<ReviewLine>& lines, const ReviewChoices& cho
         shown = *locale->description;
     } else if (locale) {
         shown = locale->name;
-        warning = format(_("Default language error: no locale description for locale: %s"),
-                         locale->name.c_str());
+        warning = printed(_("Default language error: no locale description for locale: %s"),
+                          locale->name.c_str());
         g_warning("%s", warning.c_str());
     }
     lines.push_back(
-        {ReviewSection::languages, format(_("Default Language: %s"), shown.c_str()), warning});
+        {ReviewSection::languages, printed(_("Default Language: %s"), shown.c_str()), warning});
     lines.push_back({ReviewSection::languages, choices.language_support, {}});
 }
 
@@ -68,13 +56,13 @@ void add_account_lines(std::vector<ReviewLine>& lines, const ReviewChoices& choi
                          _("A Root password is not defined. The system is unsecured.")});
     if (choices.login_name)
         lines.push_back({ReviewSection::account,
-                         format(_("User Account: %s"), choices.login_name->c_str()),
+                         printed(_("User Account: %s"), choices.login_name->c_str()),
                          {}});
     else
         lines.push_back({ReviewSection::account, _("User Account:"), _("No user account.")});
     if (choices.host_name)
         lines.push_back(
-            {ReviewSection::account, format(_("Host name: %s"), choices.host_name->c_str()), {}});
+            {ReviewSection::account, printed(_("Host name: %s"), choices.host_name->c_str()), {}});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "editor_log.h"
 
+#include "velmora/printed.h"
+
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 namespace velmora::partitions {
 namespace {
@@ -22,16 +22,11 @@ void editor_log(LogLevel level, const char* format, ...)
 {
     if (!state.sink)
         return;
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-    std::vsnprintf(text.data(), text.size(), format, again);
-    va_end(again);
-    state.sink(level, text.data());
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string text = vprinted(format, arguments);
+    va_end(arguments);
+    state.sink(level, text);
 }
 
 } // namespace velmora::partitions
