@@ -4,13 +4,11 @@
 
 #include "ls_api.h"
 #include "velmora/attrs.h"
-
-#include <string>
+#include "velmora/debug.h"
 
 namespace {
 
 constexpr int module_api_version = 1013;
-constexpr std::size_t line_limit = 1050; // what the service writes of one line
 
 PyObject* answer(bool ok)
 {
@@ -22,11 +20,6 @@ PyObject* refuse()
 {
     PyErr_Clear();
     return answer(false);
-}
-
-std::string cut(const char* text)
-{
-    return std::string{text}.substr(0, line_limit);
 }
 
 PyObject* init_log(PyObject*, PyObject* args)
@@ -51,10 +44,8 @@ PyObject* write_dbg(PyObject*, PyObject* args)
     const char* text = nullptr;
     if (!PyArg_ParseTuple(args, "sis", &id, &level, &text))
         return refuse();
-    // Compared unsigned, so that a negative level is never written.
-    const auto wanted = static_cast<ls_dbglvl_t>(level);
-    if (ls_get_dbg_level() >= wanted)
-        ls_write_dbg_message(id, wanted, "%s", cut(text).c_str());
+    // As much of a line as the service writes; a negative level is never written.
+    velmora::DebugWriter{id, velmora::DebugWriter::max_bound}.print(level, "%s", text);
     return answer(true);
 }
 
@@ -64,7 +55,7 @@ PyObject* write_log(PyObject*, PyObject* args)
     const char* text = nullptr;
     if (!PyArg_ParseTuple(args, "ss", &id, &text))
         return refuse();
-    ls_write_log_message(id, "%s", cut(text).c_str());
+    velmora::DebugWriter{id, velmora::DebugWriter::max_bound}.log("%s", text);
     return answer(true);
 }
 

@@ -28,7 +28,6 @@ enum class Kind {
     uint8_array,
     uint16_array,
     uint64_array,
-    boolean_array,
     kept_array, // booleans that say what survives
     string_array,
     list_array, // a tuple of dictionaries
@@ -202,13 +201,9 @@ bool add_numbers(AttrList& list, const char* key, PyObject* value, Convert conve
     return numbers && (list.*add)(key, *numbers);
 }
 
-bool add_booleans(AttrList& list, const char* key, PyObject* value, bool only_true_or_false)
+bool add_kept(AttrList& list, const char* key, PyObject* value)
 {
-    const auto exactly_true = [](PyObject* element) {
-        return std::optional<bool>{element == Py_True};
-    };
-    const auto booleans = only_true_or_false ? elements<boolean_t>(value, kept)
-                                             : elements<boolean_t>(value, exactly_true);
+    const auto booleans = elements<boolean_t>(value, kept);
     return booleans && list.add_boolean_array(key, *booleans);
 }
 
@@ -242,10 +237,8 @@ bool add_value(AttrList& list, const AttrRow& row, PyObject* value)
     case Kind::uint64_array:
         return add_numbers<std::uint64_t>(list, name, value, unsigned64,
                                           &AttrList::add_uint64_array);
-    case Kind::boolean_array:
-        return add_booleans(list, name, value, false);
     case Kind::kept_array:
-        return add_booleans(list, name, value, true);
+        return add_kept(list, name, value);
     case Kind::string_array:
         return add_strings(list, name, value);
     case Kind::list_array:

@@ -10,15 +10,6 @@
 namespace catalogsmith {
 namespace {
 
-enum Status {
-    done = 0,
-    cannot_open = 1,
-    malformed = 2, // a line this program cannot read: too long, a word too long, a number missing
-    base_too_low = 3,
-    number_too_low = 4,
-    not_quoted = 5,
-};
-
 // Ends the run at once: every error does, leaving what was written so far unfinished.
 struct Stop {
     Status status;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int malformed = 2;
 constexpr int usage = 99;
 
 // The options, or the status to end with.
@@ -27,7 +26,7 @@ std::optional<catalogsmith::Options> read_options(int argc, char** argv, int& st
         } else if (option == 'd') {
             std::fprintf(stderr, "ERROR: the text domain is longer than %zu characters.\n",
                          catalogsmith::word_limit);
-            status = malformed;
+            status = catalogsmith::malformed;
             return std::nullopt;
         } else {
             std::fprintf(stderr, "Usage: %s [-a] [-d <text domain>]\n", argv[0]);

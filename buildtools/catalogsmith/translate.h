@@ -12,6 +12,16 @@ struct Options {
     std::string domain = "msg_domain";    // -d: names the template
 };
 
+// The exit statuses of a run.
+enum Status {
+    done = 0,
+    cannot_open = 1,
+    malformed = 2, // a line this program cannot read: too long, a word too long, a number missing
+    base_too_low = 3,
+    number_too_low = 4,
+    not_quoted = 5,
+};
+
 // Reads the description from `in` and writes the header, array and template into the current
 // directory. The program's exit status: 0 at the end of the input, or the status of the first
 // error, which ends the run with the files written so far left unfinished.

@@ -1,10 +1,13 @@
 #include "description_files.h"
 
-#include "ti_api.h"
+#include "steps.h"
 
+#include "ti_api.h"
+#include "velmora/tmpfile.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <span>
 #include <vector>
@@ -13,23 +16,13 @@ namespace foundrycheck {
 namespace {
 
 using velmora::AttrList;
+using velmora::UniqueFile;
 
 constexpr int line_size = 1000; // 999 characters and the end mark
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-bool say(const char* text)
+UniqueFile open_description(const char* name)
 {
-    std::fputs(text, stderr);
-    return false;
-}
-
-File open_description(const char* name)
-{
-    File file{std::fopen(name, "r")};
+    UniqueFile file{std::fopen(name, "r")};
     if (!file)
         std::fprintf(stderr, "ERR: Couldn't open %s file for reading\n", name);
     return file;
@@ -57,7 +50,7 @@ bool read_lines(std::FILE* file, const char* name, Take take)
             if (!take(line))
                 return false;
         } catch (const std::bad_alloc&) {
-            return say("Memory allocation failed\n");
+            return added(false, "Memory allocation failed\n");
         }
     }
     return true;
@@ -99,12 +92,14 @@ struct Array64 {
 bool add_partitions(AttrList& list, const Partitions& parts)
 {
     const auto count = static_cast<std::uint16_t>(parts.ids.size());
-    if (!list.add_uint16(TI_ATTR_FDISK_PART_NUM, count))
-        return say("Couldn't add TI_ATTR_FDISK_PART_NUM to nvlist\n");
-    if (!list.add_uint8_array(TI_ATTR_FDISK_PART_IDS, parts.ids))
-        return say("Couldn't add TI_ATTR_FDISK_PART_IDS to nvlist\n");
-    if (!list.add_uint8_array(TI_ATTR_FDISK_PART_ACTIVE, parts.active))
-        return say("Couldn't add TI_ATTR_FDISK_PART_ACTIVE to nvlist\n");
+    const bool counted = added(list.add_uint16(TI_ATTR_FDISK_PART_NUM, count),
+                               "Couldn't add TI_ATTR_FDISK_PART_NUM to nvlist\n") &&
+                         added(list.add_uint8_array(TI_ATTR_FDISK_PART_IDS, parts.ids),
+                               "Couldn't add TI_ATTR_FDISK_PART_IDS to nvlist\n") &&
+                         added(list.add_uint8_array(TI_ATTR_FDISK_PART_ACTIVE, parts.active),
+                               "Couldn't add TI_ATTR_FDISK_PART_ACTIVE to nvlist\n");
+    if (!counted)
+        return false;
     const Array64 arrays[] = {
         {TI_ATTR_FDISK_PART_BHEADS, parts.bheads,
          "Couldn't add TI_ATTR_FDISK_PART_BHEADS to nvlist\n"},
@@ -123,11 +118,9 @@ bool add_partitions(AttrList& list, const Partitions& parts)
         {TI_ATTR_FDISK_PART_NUMSECTS, parts.numsects,
          "Couldn't add TI_ATTR_FDISK_PART_NUMSECTS to nvlist\n"},
     };
-    for (const auto& array : arrays) {
-        if (!list.add_uint64_array(array.key, array.values))
-            return say(array.failure);
-    }
-    return true;
+    return std::all_of(std::begin(arrays), std::end(arrays), [&](const Array64& array) {
+        return added(list.add_uint64_array(array.key, array.values), array.failure);
+    });
 }
 
 bool take_slice(Slices& slices, const char* line)
@@ -154,21 +147,17 @@ bool take_slice(Slices& slices, const char* line)
 
 int prepare_fdisk_target(AttrList& list, const char* disk, const char* file, bool whole_disk)
 {
-    if (!list.add_string(TI_ATTR_FDISK_DISK_NAME, disk)) {
-        say("Couldn't add TI_ATTR_FDISK_DISK_NAME tonvlist\n");
+    if (!added(list.add_string(TI_ATTR_FDISK_DISK_NAME, disk),
+               "Couldn't add TI_ATTR_FDISK_DISK_NAME tonvlist\n"))
         return -1;
-    }
-    if (whole_disk) {
-        if (list.add_boolean(TI_ATTR_FDISK_WDISK_FL, true))
-            return 0;
-        say("ERR: Couldn't add TI_ATTR_FDISK_WDISK_FL to nvlist\n");
-        return -1;
-    }
-    if (!file) {
-        say("ERR: whole disk mode not set and no partition information available\n");
-        return -1;
-    }
-    const File opened = open_description(file);
+    if (whole_disk)
+        return added(list.add_boolean(TI_ATTR_FDISK_WDISK_FL, true),
+                     "ERR: Couldn't add TI_ATTR_FDISK_WDISK_FL to nvlist\n")
+                   ? 0
+                   : -1;
+    if (!file)
+        return refuse("ERR: whole disk mode not set and no partition information available\n", -1);
+    const UniqueFile opened = open_description(file);
     Partitions parts;
     const bool read = opened && read_lines(opened.get(), file, [&](const char* line) {
                           return take_partition(parts, line);
@@ -178,7 +167,7 @@ int prepare_fdisk_target(AttrList& list, const char* disk, const char* file, boo
 
 bool add_vtoc_file(AttrList& list, const char* file)
 {
-    const File opened = open_description(file);
+    const UniqueFile opened = open_description(file);
     Slices slices;
     const bool read = opened && read_lines(opened.get(), file, [&](const char* line) {
                           return take_slice(slices, line);
@@ -188,19 +177,19 @@ bool add_vtoc_file(AttrList& list, const char* file)
 
 bool add_slices(AttrList& list, const Slices& slices)
 {
-    if (!list.add_uint16(TI_ATTR_SLICE_NUM, static_cast<std::uint16_t>(slices.parts.size())))
-        return say("Couldn't add TI_ATTR_SLICE_NUM to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_PARTS, slices.parts))
-        return say("Couldn't add TI_ATTR_SLICE_PARTS to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_TAGS, slices.tags))
-        return say("Couldn't add TI_ATTR_SLICE_TAGS to nvlist\n");
-    if (!list.add_uint16_array(TI_ATTR_SLICE_FLAGS, slices.flags))
-        return say("Couldn't add TI_ATTR_SLICE_FLAGS to nvlist\n");
-    if (!list.add_uint64_array(TI_ATTR_SLICE_1STSECS, slices.firsts))
-        return say("Couldn't add TI_ATTR_SLICE_1STSECS to nvlist\n");
-    if (!list.add_uint64_array(TI_ATTR_SLICE_SIZES, slices.sizes))
-        return say("Couldn't add TI_ATTR_SLICE_SIZES to nvlist\n");
-    return true;
+    return added(
+               list.add_uint16(TI_ATTR_SLICE_NUM, static_cast<std::uint16_t>(slices.parts.size())),
+               "Couldn't add TI_ATTR_SLICE_NUM to nvlist\n") &&
+           added(list.add_uint16_array(TI_ATTR_SLICE_PARTS, slices.parts),
+                 "Couldn't add TI_ATTR_SLICE_PARTS to nvlist\n") &&
+           added(list.add_uint16_array(TI_ATTR_SLICE_TAGS, slices.tags),
+                 "Couldn't add TI_ATTR_SLICE_TAGS to nvlist\n") &&
+           added(list.add_uint16_array(TI_ATTR_SLICE_FLAGS, slices.flags),
+                 "Couldn't add TI_ATTR_SLICE_FLAGS to nvlist\n") &&
+           added(list.add_uint64_array(TI_ATTR_SLICE_1STSECS, slices.firsts),
+                 "Couldn't add TI_ATTR_SLICE_1STSECS to nvlist\n") &&
+           added(list.add_uint64_array(TI_ATTR_SLICE_SIZES, slices.sizes),
+                 "Couldn't add TI_ATTR_SLICE_SIZES to nvlist\n");
 }
 
 } // namespace foundrycheck

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace foundrycheck {
 namespace {
@@ -50,24 +51,25 @@ bool add_disk_steps(AttrList& list, const Options& opt)
                                              "Couldn't add TI_ATTR_ZFS_RPOOL_DEVICE to nvlist\n");
 }
 
-// The file systems are made in the pool named by -p: without that key the library would lay out
-// the disk and then fail on them, so a target that cannot be prepared stops before the library.
 } // namespace
 
 int implicit_target(AttrList& list, const Options& opt)
 {
     if (opt.disk && !add_disk_steps(list, opt))
         return failed;
+    // The file systems are made in the pool named by -p: without that key the library would lay
+    // out the disk and then fail on them, so a target that cannot be prepared stops before it.
     if (!opt.pool)
         return refuse("Couldn't add TI_ATTR_ZFS_RPOOL_NAME to nvlist\n");
-    const bool made = added(list.add_string(TI_ATTR_ZFS_RPOOL_NAME, opt.pool),
-                            "Couldn't add TI_ATTR_ZFS_RPOOL_NAME to nvlist\n") &&
-                      added_line(list.add_uint16(TI_ATTR_ZFS_FS_NUM, 3),
-                                 "Couldn't add TI_ATTR_ZFS_FS_NUM to nvlist") &&
-                      added(list.add_string(TI_ATTR_ZFS_FS_POOL_NAME, opt.pool),
-                            "Couldn't add TI_ATTR_ZFS_FS_POOL_NAME to nvlist\n") &&
-                      added_line(list.add_string_array(TI_ATTR_ZFS_FS_NAMES, implicit_file_systems),
-                                 "Couldn't add TI_ATTR_ZFS_FS_NAMES to nvlist");
+    const bool made =
+        added(list.add_string(TI_ATTR_ZFS_RPOOL_NAME, opt.pool),
+              "Couldn't add TI_ATTR_ZFS_RPOOL_NAME to nvlist\n") &&
+        added_line(list.add_uint16(TI_ATTR_ZFS_FS_NUM, std::size(implicit_file_systems)),
+                   "Couldn't add TI_ATTR_ZFS_FS_NUM to nvlist") &&
+        added(list.add_string(TI_ATTR_ZFS_FS_POOL_NAME, opt.pool),
+              "Couldn't add TI_ATTR_ZFS_FS_POOL_NAME to nvlist\n") &&
+        added_line(list.add_string_array(TI_ATTR_ZFS_FS_NAMES, implicit_file_systems),
+                   "Couldn't add TI_ATTR_ZFS_FS_NAMES to nvlist");
     if (!made)
         return failed;
     if (ti_create_target(list.get(), ti_cb) != TI_ERR_NONE)

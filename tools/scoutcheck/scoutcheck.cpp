@@ -264,7 +264,7 @@ void rows(const Table& table, int count)
         std::printf("%4d |", row);
         if (nvlist_t* list = td_attributes_get(table.kind)) {
             table.columns(AttrView{list});
-            nvlist_free(list);
+            td_list_free(list);
         } else {
             std::fputs(table.report[4 + opt.verbose], stdout);
         }

@@ -108,10 +108,8 @@ void list_by_disk(const ByDisk& by, const char* disk)
             dump_td_attributes(lists[i]);
         }
     }
-    std::puts("releasing resources...");
     td_attribute_list_free(lists);
-    td_discovery_release();
-    std::puts("finished.");
+    release();
 }
 
 void test_partition_by_disk(const char* disk)
