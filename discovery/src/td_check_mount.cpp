@@ -10,19 +10,17 @@
 
 #include "ls_api.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 namespace {
 
+using velmora::scout::exit_status;
+using velmora::scout::Fd;
 using velmora::scout::tdmg;
 
 constexpr int refused_root = 33;
-constexpr int no_status = 255;
 
 int check_failure(int status, const std::string& fstype, const std::string& raw)
 {
@@ -48,7 +46,7 @@ extern "C" int td_fsck_mount(const char* mount_point, const char* slice, int che
         const int status = td_safe_system(fsck.c_str(), 1);
         // Only a whole wait status of 0 passes: a check that a signal ended has not passed.
         if (!velmora::succeeded(status))
-            return check_failure(status < 0 ? no_status : (status >> 8) & 0xFF, type, raw);
+            return check_failure(exit_status(status), type, raw);
     }
     const velmora::Command mount{"/sbin/mount -F %s %s %s %s", type,
                                  options != nullptr ? options : "", block, mount_point};
@@ -66,18 +64,17 @@ extern "C" int td_fsck_mount(const char* mount_point, const char* slice, int che
 extern "C" int td_is_fstyp(const char* slice, const char* fstype)
 {
     const std::string path = std::string("/dev/rdsk/") + (slice != nullptr ? slice : "");
-    const int fd = open(path.c_str(), O_RDONLY | O_NDELAY | O_CLOEXEC);
-    if (fd < 0) {
+    const Fd device(path);
+    if (device.fd < 0) {
         const int error = errno;
         tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp():Could not open %s\n", path.c_str());
         tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): %s\n", std::strerror(error));
         return 0;
     }
     fstyp_handle_t handle = nullptr;
-    const int started = fstyp_init(fd, 0, nullptr, &handle);
+    const int started = fstyp_init(device.fd, 0, nullptr, &handle);
     if (started != FSTYP_ERR_OK) {
         tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): %s\n", fstyp_strerror(handle, started));
-        close(fd);
         return 0;
     }
     const char* ident = nullptr;
@@ -85,7 +82,6 @@ extern "C" int td_is_fstyp(const char* slice, const char* fstype)
     // The name lives in the handle, which fstyp_fini frees.
     const std::string found = matched && ident != nullptr ? ident : "";
     fstyp_fini(handle);
-    close(fd);
     if (!matched) {
         tdmg.print(LS_DBGLVL_INFO, "td_is_fstyp(): Checking fstype, %s\n", fstype);
         return 0;

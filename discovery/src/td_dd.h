@@ -1,14 +1,12 @@
-// What the disk layer's sources share: its debug writer, the way it opens a device, the
-// conversion of the host's attributes, and what the bytes of a partition or slice tell.
+// What the disk layer's sources share: its debug writer, the conversion of the host's attributes,
+// and what the bytes of a partition or slice tell.
 #pragma once
+
+#include "td_lib.h"
 
 #include "velmora/attrs.h"
 #include "velmora/debug.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -16,27 +14,6 @@ namespace velmora::scout {
 
 // The disk layer's debug writer, "TDDM", whose texts hold at most 1023 characters.
 inline constexpr DebugWriter tddm{"TDDM", 1023};
-
-// A device opened for reading without waiting, closed with this.
-struct Fd {
-    int fd;
-    explicit Fd(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_NDELAY | O_CLOEXEC))
-    {
-    }
-    ~Fd()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
-
-inline std::string base_name(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
-}
 
 // One host attribute and the key it is carried over under; a table ends with an empty pair.
 struct Conversion {

@@ -13,6 +13,7 @@
 
 #include "velmora/attrs.h"
 #include "velmora/command.h"
+#include "velmora/tmpfile.h"
 
 #include "ls_api.h"
 
@@ -30,6 +31,7 @@
 
 namespace {
 
+using velmora::scout::base_name;
 using velmora::scout::tdmg;
 
 constexpr std::uint32_t tag_unassigned = 0;
@@ -85,18 +87,17 @@ std::string root()
 // The first swap entry of the running system's vfstab, which the mounting module leaves alone.
 void exempt_running_swap()
 {
-    FILE* vfstab = std::fopen(VFSTAB, "r");
-    if (vfstab == nullptr)
+    const velmora::UniqueFile vfstab{std::fopen(VFSTAB, "r")};
+    if (!vfstab)
         return;
     struct vfstab pattern {};
     pattern.vfs_fstype = const_cast<char*>("swap");
     struct vfstab entry {};
-    if (getvfsany(vfstab, &entry, &pattern) == 0 && entry.vfs_special != nullptr &&
+    if (getvfsany(vfstab.get(), &entry, &pattern) == 0 && entry.vfs_special != nullptr &&
         entry.vfs_special[0] != '\0' && entry.vfs_special[0] != '-') {
         std::printf("found swap device %s\n", entry.vfs_special);
         td_SetExemptSwapfile(entry.vfs_special);
     }
-    std::fclose(vfstab);
 }
 
 std::optional<mnttab> mount_entry(FILE* table, const char* special, const char* mount_point)
@@ -159,16 +160,15 @@ void dump_vfstab(const std::string& path)
 {
     if (!velmora::DebugWriter::admits(LS_DBGLVL_INFO))
         return;
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr) {
+    const velmora::UniqueFile file{std::fopen(path.c_str(), "r")};
+    if (!file) {
         tdmg.print(LS_DBGLVL_WARN, "Couldn't open file %s for dump\n", path.c_str());
         return;
     }
     tdmg.print(LS_DBGLVL_INFO, " listing %s:\n", path.c_str());
     std::array<char, dump_piece + 1> piece{};
-    while (std::fgets(piece.data(), static_cast<int>(piece.size()), file) != nullptr)
+    while (std::fgets(piece.data(), static_cast<int>(piece.size()), file.get()) != nullptr)
         tdmg.print(LS_DBGLVL_INFO, "%s", piece.data());
-    std::fclose(file);
 }
 
 // The /var entry: its device, and its check device when the pass asks for a check.
@@ -202,11 +202,6 @@ std::optional<std::string> mapped(const std::string& device)
     return std::string(result.data());
 }
 
-std::string after_last_slash(const std::string& path)
-{
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 const char* var_failure_text(int result)
 {
     static std::array<char, 32> unknown{};
@@ -231,7 +226,7 @@ Outcome mount_var(Exam& exam)
     std::string raw;
     if (entry->check_device) {
         if (const auto check = mapped(*entry->check_device)) {
-            raw = after_last_slash(*check);
+            raw = base_name(check->c_str());
         } else {
             tdmg.print(LS_DBGLVL_WARN, "Can't access device %s\n", device.c_str());
             exam.reasons |= TD_UPGRADE_FAIL_VAR_NOT_MOUNTABLE;
@@ -247,7 +242,7 @@ Outcome mount_var(Exam& exam)
         tdmg.print(LS_DBGLVL_ERR, "var mount failed <%s> errno=%d\n", "outside the root", 0);
         return exam.fails(TD_UPGRADE_FAIL_VAR_NOT_MOUNTABLE) ? Outcome::go_on : Outcome::dropped;
     }
-    const auto slice = after_last_slash(*var_device);
+    const auto slice = base_name(var_device->c_str());
     tdmg.print(LS_DBGLVL_INFO, "doing var mount slice=%s\n", device.c_str());
     const int result =
         td_fsck_mount(exam.var_mount_point.c_str(), slice.c_str(), raw.empty() ? 0 : 1,
@@ -264,12 +259,11 @@ Outcome mount_var(Exam& exam)
 
 bool first_line_begins(const std::string& path, std::string_view start)
 {
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (file == nullptr)
+    const velmora::UniqueFile file{std::fopen(path.c_str(), "r")};
+    if (!file)
         return true; // a file that cannot be opened sets nothing
     std::array<char, 1024> line{};
-    const bool read = std::fgets(line.data(), static_cast<int>(line.size()), file) != nullptr;
-    std::fclose(file);
+    const bool read = std::fgets(line.data(), static_cast<int>(line.size()), file.get()) != nullptr;
     return read && std::string_view(line.data()).starts_with(start);
 }
 
@@ -377,7 +371,7 @@ std::vector<std::string> zones_without_packages(zoneList_t* zones)
 }
 
 // Step 14: the instance mounted whole, and its zones' core packages looked for.
-bool check_zones(Exam& exam, velmora::AttrList& instance)
+void check_zones(Exam& exam, velmora::AttrList& instance)
 {
     tdmg.print(LS_DBGLVL_INFO, "checking zones upg on slice: %s\n", exam.slice.c_str());
     td_umount_all();
@@ -397,18 +391,15 @@ bool check_zones(Exam& exam, velmora::AttrList& instance)
     td_umount_all();
     z_set_zone_root(nullptr);
     if (names.empty())
-        return true;
+        return;
     tdmg.print(LS_DBGLVL_INFO, " %d non-upgradeable zones found\n", static_cast<int>(names.size()));
     exam.reasons |= TD_UPGRADE_FAIL_ZONES_NOT_UPGRADEABLE;
     std::vector<const char*> texts;
     texts.reserve(names.size());
     for (const auto& name : names)
         texts.push_back(name.c_str());
-    if (!instance.add_string_array(TD_OS_ATTR_ZONES_NOT_UPGRADEABLE, texts)) {
+    if (!instance.add_string_array(TD_OS_ATTR_ZONES_NOT_UPGRADEABLE, texts))
         tdmg.print(LS_DBGLVL_ERR, "add string array failed\n");
-        return true;
-    }
-    return true;
 }
 
 bool add_string(velmora::AttrList& instance, const char* key, const std::string& value)
@@ -540,19 +531,18 @@ int discover_instances()
     if (slices == nullptr)
         return TD_ERR_END;
     tdmg.print(LS_DBGLVL_INFO, "Opening /etc/mnttab...\n");
-    FILE* table = std::fopen(MNTTAB, "r");
-    if (table == nullptr) {
+    const velmora::UniqueFile table{std::fopen(MNTTAB, "r")};
+    if (!table) {
         tdmg.print(LS_DBGLVL_ERR, "could not open mnttab %s fails errno=%d\n", MNTTAB, errno);
         return TD_ERR_MNTTAB;
     }
     int result = TD_ERR_NONE;
     for (ddm_handle_t* slice = slices; *slice != 0 && result == TD_ERR_NONE; ++slice) {
-        if (examine(*slice, table, caller_root) == Outcome::no_memory)
+        if (examine(*slice, table.get(), caller_root) == Outcome::no_memory)
             result = TD_ERR_NO_MEMORY;
     }
     td_be_list();
     remove_temp_dir();
-    std::fclose(table);
     td_set_rootdir(caller_root.c_str());
     return result;
 }

@@ -3,22 +3,52 @@
 
 #include "td_api.h"
 
+#include "velmora/assertion.h"
 #include "velmora/debug.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 namespace velmora::scout {
 
 // The manager's debug writer, "TDMG", whose texts hold at most 255 characters.
 inline constexpr DebugWriter tdmg{"TDMG", 255};
 
-// A caller's programming error: the process stops, naming the broken expression as the
-// library's interface states it, in every build.
+// A device opened for reading without waiting, closed with this.
+struct Fd {
+    int fd;
+    explicit Fd(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_NDELAY | O_CLOEXEC))
+    {
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+inline std::string base_name(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+// What a command's wait status tells: its exit status, or 255 when it did not run.
+inline int exit_status(int status)
+{
+    constexpr int not_run = 255;
+    return status < 0 ? not_run : (status >> 8) & 0xFF;
+}
+
+// A caller's programming error, which stops the process in every build.
 [[noreturn]] inline void assertion_failed(const char* expression)
 {
-    std::fprintf(stderr, "libscout: assertion failed: %s\n", expression);
-    std::abort();
+    velmora::assertion_failed("libscout", expression);
 }
 
 } // namespace velmora::scout

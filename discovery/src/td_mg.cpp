@@ -152,13 +152,20 @@ ddm_handle_t* obtain_handles(td_object_type_t kind)
     return kind == TD_OBJ_PARTITION ? ddm_get_partitions(0) : ddm_get_slices(0);
 }
 
-// Kinds 0 to 2: the objects anew from the descriptor list, obtained once until release.
-int discover_layer_objects(td_object_type_t kind, int* count)
+// The kind's descriptor list, obtained once until release.
+ddm_handle_t* layer_handles(td_object_type_t kind)
 {
     auto& list = state.lists[kind];
     if (list.handles == nullptr)
         list.handles = obtain_handles(kind);
-    const auto found = handle_count(list.handles);
+    return list.handles;
+}
+
+// Kinds 0 to 2: the objects anew from the descriptor list.
+int discover_layer_objects(td_object_type_t kind, int* count)
+{
+    auto& list = state.lists[kind];
+    const auto found = handle_count(layer_handles(kind));
     // A kind without objects keeps no object array, so whatever needs the kind later discovers
     // it again and meets the same code.
     if (found == 0)
@@ -686,10 +693,7 @@ extern "C" td_errno_t td_target_search(nvlist_t* attrs)
 
 extern "C" ddm_handle_t* td_slice_handles(void)
 {
-    auto& list = state.lists[TD_OBJ_SLICE];
-    if (list.handles == nullptr)
-        list.handles = ddm_get_slices(0);
-    return list.handles;
+    return layer_handles(TD_OBJ_SLICE);
 }
 
 extern "C" int td_slice_has_disk(nvlist_t* slice)

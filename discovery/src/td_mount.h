@@ -20,7 +20,6 @@ struct MountEntry {
     int status = 0;      // of the last failed attempt
 };
 
-void save_for_umount(MountKind kind, const std::string& device);
 void save_for_mnt_retry(MountEntry entry);
 void free_retry_list();
 // Passes over the retry list until nothing changes: 0, or the code of the first failure.
@@ -52,10 +51,5 @@ std::optional<VfstabLine> parse_vfstab_line(const std::string& line);
 // root is the running system's); nothing otherwise. Of a path that does not exist yet, the part
 // that exists is resolved.
 std::optional<std::string> below_root(const std::string& path);
-
-// Runs the host's mount for one file system: the exit status (bits 8 to 15 of the wait status),
-// or 255 when it did not run.
-int run_mount(const std::string& fstype, const std::string& options, const std::string& device,
-              const std::string& target);
 
 } // namespace velmora::scout

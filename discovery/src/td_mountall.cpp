@@ -9,7 +9,9 @@
 #include "host/mnttab.h"
 
 #include "velmora/command.h"
+#include "velmora/real_path.h"
 #include "velmora/runner.h"
+#include "velmora/tmpfile.h"
 
 #include "ls_api.h"
 
@@ -18,12 +20,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <exception>
 #include <list>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -50,6 +50,8 @@ extern "C" int td_safe_system(const char* command, int redirect)
 
 namespace {
 
+using velmora::real_path;
+using velmora::scout::exit_status;
 using velmora::scout::MountEntry;
 using velmora::scout::MountKind;
 
@@ -58,7 +60,6 @@ constexpr int fsck_needs_check = 32;
 constexpr int fsck_mounted = 33;
 constexpr int fsck_no_fs = 34;
 constexpr int repaired = 40;
-constexpr int not_run = 255;
 constexpr std::size_t failed_limit = 1023;
 
 struct Undo {
@@ -77,9 +78,9 @@ struct Mounts {
 };
 Mounts mounts;
 
-int exit_status(int status)
+void save_for_umount(MountKind kind, const std::string& device)
 {
-    return status < 0 ? not_run : (status >> 8) & 0xFF;
+    (kind == MountKind::mount ? mounts.mounts : mounts.swaps).push_front({kind, device});
 }
 
 int run(const velmora::Command& command)
@@ -92,25 +93,16 @@ std::string option_text(const char* options)
     return options == nullptr || std::strcmp(options, "-") == 0 ? "" : options;
 }
 
-std::optional<std::string> real_path(const std::string& path)
-{
-    const std::unique_ptr<char, decltype(&std::free)> found{realpath(path.c_str(), nullptr),
-                                                            &std::free};
-    if (!found)
-        return std::nullopt;
-    return std::string(found.get());
-}
-
 // The device as the mount table names it, mounted at the target (true), elsewhere (false), or
 // not at all.
 std::optional<bool> mounted_at(const std::string& device, const std::string& target)
 {
-    FILE* table = std::fopen(MNTTAB, "r");
-    if (table == nullptr)
+    const velmora::UniqueFile table{std::fopen(MNTTAB, "r")};
+    if (!table)
         return std::nullopt;
     std::optional<bool> found;
     mnttab entry{};
-    while (mnttab_getmntent(table, &entry) == 0) {
+    while (mnttab_getmntent(table.get(), &entry) == 0) {
         if (device != entry.mnt_special)
             continue;
         const auto where = real_path(entry.mnt_mountp);
@@ -119,7 +111,6 @@ std::optional<bool> mounted_at(const std::string& device, const std::string& tar
         else if (!found)
             found = false;
     }
-    std::fclose(table);
     return found;
 }
 
@@ -137,7 +128,7 @@ int mounted(const std::string& device, const std::string& target, bool root_moun
         mounts.root_ours = true;
     }
     velmora::scout::clear_failed_device();
-    velmora::scout::save_for_umount(MountKind::mount, device);
+    save_for_umount(MountKind::mount, device);
     return 0;
 }
 
@@ -156,6 +147,13 @@ velmora::Command mount_command(const std::string& fstype, const std::string& opt
     if (options.empty())
         return velmora::Command{"/sbin/mount -F %s %s %s", fstype, device, target};
     return velmora::Command{"/sbin/mount -F %s -o %s %s %s", fstype, options, device, target};
+}
+
+// Runs the host's mount for one file system: its exit status.
+int run_mount(const std::string& fstype, const std::string& options, const std::string& device,
+              const std::string& target)
+{
+    return run(mount_command(fstype, options, device, target));
 }
 
 int mount_now(const FileSystem& fs, const std::string& target, bool root_mount,
@@ -187,8 +185,8 @@ const char* repair_options(const std::string& fstype)
 int check_and_mount(const FileSystem& fs, const std::string& target, bool root_mount)
 {
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0 || stat(fs.device.c_str(), &status) != 0) {
-        const bool target_failed = stat(target.c_str(), &status) != 0;
+    const bool target_failed = stat(target.c_str(), &status) != 0;
+    if (target_failed || stat(fs.device.c_str(), &status) != 0) {
         tdmg.print(LS_DBGLVL_WARN, "Mount failure, cannot stat %s\n",
                    target_failed ? target.c_str() : fs.device.c_str());
         return TD_MOUNT_FAILED;
@@ -286,11 +284,6 @@ int zone_state_changes(zoneList_t* zones)
 
 namespace velmora::scout {
 
-void save_for_umount(MountKind kind, const std::string& device)
-{
-    (kind == MountKind::mount ? mounts.mounts : mounts.swaps).push_front({kind, device});
-}
-
 void save_for_mnt_retry(MountEntry entry)
 {
     mounts.retry.push_back(std::move(entry));
@@ -372,12 +365,6 @@ std::optional<std::string> below_root(const std::string& path)
     if (whole != *base && !whole.starts_with(*base + "/"))
         return std::nullopt;
     return whole;
-}
-
-int run_mount(const std::string& fstype, const std::string& options, const std::string& device,
-              const std::string& target)
-{
-    return run(mount_command(fstype, options, device, target));
 }
 
 int retry_mounts()
@@ -487,16 +474,13 @@ extern "C" char* td_get_fs_type(const char* path)
         return nullptr;
     // Linux's statvfs carries no type name: the mount table has it.
     const auto where = real_path(path);
-    FILE* table = std::fopen(MNTTAB, "r");
-    if (!where || table == nullptr) {
-        if (table != nullptr)
-            std::fclose(table);
+    const velmora::UniqueFile table{std::fopen(MNTTAB, "r")};
+    if (!where || !table)
         return nullptr;
-    }
     std::string best_point;
     std::string best_type;
     mnttab entry{};
-    while (mnttab_getmntent(table, &entry) == 0) {
+    while (mnttab_getmntent(table.get(), &entry) == 0) {
         const std::string point = entry.mnt_mountp;
         const bool holds = *where == point || point == "/" || where->starts_with(point + "/");
         if (holds && point.size() >= best_point.size()) {
@@ -504,7 +488,6 @@ extern "C" char* td_get_fs_type(const char* path)
             best_type = entry.mnt_fstype;
         }
     }
-    std::fclose(table);
     if (best_type.empty())
         return nullptr;
     const auto length = std::min(best_type.size(), mounts.fs_type.size() - 1);

@@ -6,6 +6,7 @@
 
 #include "velmora/command.h"
 #include "velmora/runner.h"
+#include "velmora/tmpfile.h"
 
 #include "ls_api.h"
 
@@ -262,15 +263,15 @@ int look_up_table(const std::string& old_path, char* result, std::size_t size)
         state.table_missing = true;
         return 1;
     }
-    FILE* table = fdopen(fd, "r");
-    if (table == nullptr) {
+    const velmora::UniqueFile table{fdopen(fd, "r")};
+    if (!table) {
         close(fd);
         state.table_missing = true;
         return 1;
     }
     std::array<char, script_limit + 1> line{};
     int answer = 1;
-    while (std::fgets(line.data(), static_cast<int>(line.size()), table) != nullptr) {
+    while (std::fgets(line.data(), static_cast<int>(line.size()), table.get()) != nullptr) {
         const std::string text = line.data();
         const auto tab = text.find('\t');
         if (tab == std::string::npos || text.substr(0, tab) != old_path)
@@ -290,7 +291,6 @@ int look_up_table(const std::string& old_path, char* result, std::size_t size)
         }
         break;
     }
-    std::fclose(table);
     return answer;
 }
 

@@ -205,16 +205,16 @@ void compare_b_fields(const Fields& a, const Fields& b, Walk& walk)
     }
 }
 
-std::optional<std::string> first_lines(const std::string& path, std::size_t count,
-                                       std::vector<std::string>& lines)
+// Reads up to `count` lines of the file; false when it cannot be opened.
+bool first_lines(const std::string& path, std::size_t count, std::vector<std::string>& lines)
 {
     std::ifstream file(path);
     if (!file)
-        return std::nullopt;
+        return false;
     std::string line;
     while (lines.size() < count && std::getline(file, line))
         lines.push_back(line);
-    return path;
+    return true;
 }
 
 void put_text(char* out, std::size_t size, const std::string& text)

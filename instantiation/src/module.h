@@ -2,12 +2,11 @@
 // stands in for a write in dry run, and the check of a caller's arguments.
 #pragma once
 
+#include "velmora/assertion.h"
 #include "velmora/command.h"
 #include "velmora/runner.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 namespace velmora::foundry {
@@ -19,14 +18,11 @@ inline int module_system(const Command& command, const RunnerVoice& voice, bool 
     return succeeded(run_command(command, voice, {.dry_run = dry_run})) ? 0 : -1;
 }
 
-// A caller's programming error stops the process, naming the broken expression as the
-// interface states it, in every build.
+// A caller's programming error stops the process in every build.
 inline void require(bool holds, const char* expression)
 {
-    if (holds)
-        return;
-    std::fprintf(stderr, "libfoundry: assertion failed: %s\n", expression);
-    std::abort();
+    if (!holds)
+        assertion_failed("libfoundry", expression);
 }
 
 // A dry run waits where it would write, so that its progress comes at a real run's pace.

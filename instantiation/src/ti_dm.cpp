@@ -7,12 +7,12 @@
 
 #include "velmora/attrs.h"
 #include "velmora/debug.h"
+#include "velmora/swap_listing.h"
 #include "velmora/tmpfile.h"
 
 #include "host/dkio.h"
 #include "host/efi.h"
 #include "host/mnttab.h"
-#include "host/swap_listing.h"
 #include "host/vtoc.h"
 #include "ls_api.h"
 
@@ -31,9 +31,9 @@ namespace {
 
 using velmora::AttrView;
 using velmora::Command;
+using velmora::SwapListing;
 using velmora::foundry::FdiskEntry;
 using velmora::foundry::read_table_lines;
-using velmora::host::SwapListing;
 
 enum idm_errno {
     IDM_E_SUCCESS = 0,

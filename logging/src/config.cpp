@@ -2,6 +2,9 @@
 #include "state.h"
 #include "velmora/attrs.h"
 
+// The writers' null checks below stay in every build, so the declaration of the C library's
+// assertion report must not vanish with NDEBUG.
+#undef NDEBUG
 #include <cassert>
 #include <cerrno>
 #include <climits>

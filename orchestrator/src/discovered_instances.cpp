@@ -14,14 +14,6 @@
 namespace velmora::maestral {
 namespace {
 
-constexpr const char* os_slice_name = TD_OS_ATTR_SLICE_NAME;
-constexpr const char* os_version = TD_OS_ATTR_VERSION;
-constexpr const char* os_version_minor = TD_OS_ATTR_VERSION_MINOR;
-constexpr const char* os_build_id = TD_OS_ATTR_BUILD_ID;
-constexpr const char* os_not_upgradeable = TD_OS_ATTR_NOT_UPGRADEABLE;
-constexpr const char* os_zones_not_upgradeable = TD_OS_ATTR_ZONES_NOT_UPGRADEABLE;
-constexpr const char* os_md_comps = TD_OS_ATTR_MD_COMPS;
-
 constexpr std::string_view release_11 = "Brenvik_11";
 constexpr std::string_view release_11_name = "Brenvik Tessaly";
 constexpr const char* unknown = "unknown";
@@ -63,12 +55,12 @@ std::optional<std::uint8_t> slice_number(std::string_view name)
 
 std::string release_name(const AttrView& attrs, std::uint8_t slice)
 {
-    const auto version = attrs.string(os_version);
-    const auto build = attrs.string(os_build_id);
+    const auto version = attrs.string(TD_OS_ATTR_VERSION);
+    const auto build = attrs.string(TD_OS_ATTR_BUILD_ID);
     if (!version)
         return build ? std::string{*build} : unknown;
     std::string name{*version == release_11 ? release_11_name : *version};
-    if (const auto minor = attrs.string(os_version_minor))
+    if (const auto minor = attrs.string(TD_OS_ATTR_VERSION_MINOR))
         name.append(".").append(*minor);
     if (build)
         name.append(" ").append(*build);
@@ -94,7 +86,7 @@ bool copy_optional(char*& destination, const std::optional<std::string>& text)
 
 void mark_upgradable(upgrade_info& instance, const AttrView& attrs)
 {
-    const std::uint32_t bits = attrs.uint32(os_not_upgradeable).value_or(0);
+    const std::uint32_t bits = attrs.uint32(TD_OS_ATTR_NOT_UPGRADEABLE).value_or(0);
     if (bits == 0)
         return;
     instance.upgradable = 0;
@@ -105,7 +97,7 @@ void mark_upgradable(upgrade_info& instance, const AttrView& attrs)
 
 upgrade_info* instance_from_attrs(const AttrView& attrs)
 {
-    const auto slice_name = attrs.string(os_slice_name);
+    const auto slice_name = attrs.string(TD_OS_ATTR_SLICE_NAME);
     if (!slice_name) {
         set_errno(OM_NO_SLICE_NAME);
         return nullptr;
@@ -125,10 +117,10 @@ upgrade_info* instance_from_attrs(const AttrView& attrs)
     }
     clear_errno();
     copied = copied && copy_optional(instance->nonupgradeable_zones,
-                                     blank_joined(attrs, os_zones_not_upgradeable));
+                                     blank_joined(attrs, TD_OS_ATTR_ZONES_NOT_UPGRADEABLE));
     if (copied) {
         mark_upgradable(*instance, attrs);
-        if (attrs.has(os_md_comps)) {
+        if (attrs.has(TD_OS_ATTR_MD_COMPS)) {
             instance->instance.uinfo.mirror_configured = 1;
             copied = copy_optional(instance->instance.uinfo.mirror_components,
                                    blank_joined(attrs, TD_SLICE_ATTR_MD_COMPS));

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t active_bit = 0x80;
 constexpr std::uint32_t type_mask = 0xFF;
-constexpr int first_logical = first_logical_order;
 constexpr std::uint8_t no_index = 99;
 
 struct ArrayFree {
@@ -74,8 +73,8 @@ void fill_partition(partition_info& entry, int number, const AttrView& attrs)
 
 bool offset_compare(const partition_info* a, const partition_info* b)
 {
-    const bool a_logical = a->partition_id >= first_logical;
-    const bool b_logical = b->partition_id >= first_logical;
+    const bool a_logical = a->partition_id >= first_logical_order;
+    const bool b_logical = b->partition_id >= first_logical_order;
     if (a_logical != b_logical)
         return !a_logical;
     return a->partition_offset_sec < b->partition_offset_sec;
@@ -102,10 +101,10 @@ void sort_partitions_by_offset(disk_partition_info& table, int kept)
     }
     std::sort(used.begin(), used.end(), offset_compare);
     int primary = 1;
-    int logical = first_logical;
+    int logical = first_logical_order;
     for (partition_info* entry : used)
-        entry->partition_order =
-            static_cast<std::uint8_t>(entry->partition_id >= first_logical ? logical++ : primary++);
+        entry->partition_order = static_cast<std::uint8_t>(
+            entry->partition_id >= first_logical_order ? logical++ : primary++);
 }
 
 PartitionTable enumerate_partitions(const char* disk_name)

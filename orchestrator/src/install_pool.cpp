@@ -12,7 +12,6 @@
 namespace velmora::maestral {
 namespace {
 
-constexpr const char* install_state_property = "fennrow:install";
 constexpr const char* interrupted_install = "busy";
 
 int pool_exists_refusal()
@@ -66,8 +65,8 @@ int check_existing_pool(const std::string& disk)
         om_debug.print(LS_DBGLVL_INFO, "Root pool rpool doesn't exist\n");
         return 0;
     }
-    const auto value = get_dataset_property(root_pool, install_state_property);
-    om_debug.print(LS_DBGLVL_INFO, "%s %s: %s\n", root_pool, install_state_property,
+    const auto value = get_dataset_property(root_pool, TI_INSTALL_STATE_PROPERTY);
+    om_debug.print(LS_DBGLVL_INFO, "%s %s: %s\n", root_pool, TI_INSTALL_STATE_PROPERTY,
                    value ? value->c_str() : "not defined");
     if (!value || *value != interrupted_install)
         return pool_exists_refusal();

@@ -2,8 +2,10 @@
 
 #include "layout.h"
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string_view>
 
 namespace velmora::sandbox {
@@ -47,16 +49,28 @@ void isolation(Arguments& add)
     add({"--hostname", node_name, "--die-with-parent", "--as-pid-1", "--cap-add", "ALL"});
 }
 
+// A sanitizer build's runtime takes its options from the caller, inside as outside, and so do
+// the programs of others that load our libraries and need the runtime preloaded.
+constexpr std::array sanitizer_variables{"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS",
+                                         "TSAN_OPTIONS", "LD_PRELOAD"};
+
+void pass_on(Arguments& add, std::span<const char* const> names)
+{
+    for (const char* name : names) {
+        if (const char* value = environment(name))
+            add({"--setenv", name, value});
+    }
+}
+
 void variables(Arguments& add)
 {
     add({"--clearenv", "--setenv", "PATH", search_path, "--setenv", "HOME", "/root"});
     add({"--setenv", "USER", "root", "--setenv", "LOGNAME", "root", "--setenv", "SHELL",
          "/bin/bash"});
     add({"--setenv", "LANG", environment("LANG") ? environment("LANG") : "C.UTF-8"});
-    for (const char* passed : {"TERM", "LC_ALL"}) {
-        if (const char* value = environment(passed))
-            add({"--setenv", passed, value});
-    }
+    constexpr std::array terminal_variables{"TERM", "LC_ALL"};
+    pass_on(add, terminal_variables);
+    pass_on(add, sanitizer_variables);
 }
 
 // bubblewrap makes the folders above a bound file root's alone; they are opened as outside, so
@@ -71,18 +85,14 @@ void bind_readable(Arguments& add, const fs::path& file)
     add({"--ro-bind", file.string(), file.string()});
 }
 
-// A sanitizer build's runtime takes its options from the caller, inside as outside, and so do
-// the programs of others that load our libraries and need the runtime preloaded; the suppression
-// files that the options name are seen inside at the same place.
-void sanitizer_options(Arguments& add)
+// The suppression files that the sanitizer options name are seen inside at the same place.
+void suppression_files(Arguments& add)
 {
     constexpr std::string_view key = "suppressions=";
-    for (const char* passed :
-         {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"}) {
+    for (const char* passed : sanitizer_variables) {
         const char* value = environment(passed);
         if (!value)
             continue;
-        add({"--setenv", passed, value});
         const std::string_view options{value};
         for (auto at = options.find(key); at != options.npos; at = options.find(key, at + 1)) {
             const auto start = at + key.size();
@@ -199,7 +209,7 @@ std::vector<std::string> bubblewrap_arguments(const SandboxPlan& plan)
     kernel_files(add, plan);
     folders(add, plan);
     machine_files(add, plan);
-    sanitizer_options(add);
+    suppression_files(add);
     display(add, plan);
     init_command(add, plan);
     return add.take();

@@ -1,6 +1,6 @@
 #include "command_support.h"
 
-#include "velmora/host/support/paths.h"
+#include "velmora/real_path.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace velmora::commands {
 
-using velmora::host::real_path;
+using velmora::real_path;
 
 int fail(const char* program, const std::string& text)
 {

@@ -7,7 +7,7 @@
 //       a device that exists
 //   int devfs_install2target(root, name, buffer, size)      the physical path of a /dev name of
 //       the running system: 0, or -1
-#include "velmora/host/support/paths.h"
+#include "velmora/real_path.h"
 
 #include <dirent.h>
 #include <sys/types.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using velmora::host::real_path;
+using velmora::real_path;
 
 constexpr std::array<const char*, 2> device_folders{"/dev/dsk/", "/dev/rdsk/"};
 constexpr const char* devices = "/devices";

@@ -5,10 +5,9 @@
 //
 // The configuration is kept under /run for the running system. A dedicated dump device must
 // exist; "swap" dumps to the first swap device, whichever that is at the time.
-#include "host/swap_listing.h"
-
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/state_file.h"
+#include "velmora/swap_listing.h"
 
 #include <cstdio>
 #include <map>
@@ -18,8 +17,8 @@
 
 namespace {
 
+using velmora::SwapListing;
 using velmora::host::StateFile;
-using velmora::host::SwapListing;
 
 constexpr const char* dump_state = "dumpadm";
 constexpr const char* to_swap = "swap";

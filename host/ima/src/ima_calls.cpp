@@ -14,7 +14,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <thread>
 
 namespace {
@@ -31,10 +30,14 @@ IMA_STATUS change_initiator(Change change)
 {
     try {
         velmora::host::StateFile file(state_name);
-        auto initiator = read_initiator(file.lines());
+        const auto lines = file.lines();
+        auto initiator = read_initiator(lines);
         const IMA_STATUS status = change(initiator);
-        if (IMA_SUCCESS(status))
-            file.replace(initiator_lines(initiator));
+        if (!IMA_SUCCESS(status))
+            return status;
+        // Most calls only look: the file is written only when the call changed what it holds.
+        if (const auto changed = initiator_lines(initiator); changed != lines)
+            file.replace(changed);
         return status;
     } catch (const std::exception&) {
         return IMA_ERROR_UNEXPECTED_OS_ERROR;

@@ -1,15 +1,12 @@
 #include "ima_state.h"
 
+#include "velmora/host/disks.h"
 #include "velmora/host/support/state_file.h"
-#include "velmora/machine.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace velmora::host::ima {
 namespace {
-
-constexpr const char* machine_folder = "/machine";
 
 bool portal_matches(const std::string& portal, const Reachable& target)
 {
@@ -61,15 +58,13 @@ std::vector<std::string> initiator_lines(const Initiator& initiator)
 std::vector<Reachable> reachable_targets()
 {
     std::vector<Reachable> out;
-    try {
-        const auto machine = load_machine(machine_folder);
-        std::uint64_t number = 0;
-        for (const auto& target : machine.iscsi)
-            out.push_back(
-                {++number, target.name, target.target, target.address, target.port, target.lun});
-    } catch (const std::exception&) {
-        // A machine that cannot be read reaches no target.
-    }
+    const auto* machine = hostdisk::machine();
+    if (machine == nullptr)
+        return out; // a machine that cannot be read reaches no target
+    std::uint64_t number = 0;
+    for (const auto& target : machine->iscsi)
+        out.push_back(
+            {++number, target.name, target.target, target.address, target.port, target.lun});
     return out;
 }
 

@@ -7,7 +7,7 @@
 // lives as long as the system does, so that the device outlasts this command and is freed when
 // the system ends, however it ends.
 #include "velmora/device_renewal.h"
-#include "velmora/host/support/paths.h"
+#include "velmora/real_path.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,7 @@ int usage()
 // wherever it is asked from.
 std::string absolute(const char* path)
 {
-    return velmora::host::real_path(path).value_or(std::string());
+    return velmora::real_path(path).value_or(std::string());
 }
 
 int ask(std::string_view request, const std::string& what)

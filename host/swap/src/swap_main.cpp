@@ -3,10 +3,10 @@
 //   swap -a DEVICE [SWAPLOW [SWAPLEN]]   add a device, from block SWAPLOW on, SWAPLEN blocks
 //   swap -d DEVICE [SWAPLOW]             delete it
 //   swap -l                              list them
-#include "host/swap_listing.h"
 #include "host/swapctl.h"
 
 #include "velmora/host/support/devices.h"
+#include "velmora/swap_listing.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -66,7 +66,7 @@ int list_devices()
         std::fputs("No swap devices configured\n", stderr);
         return 1;
     }
-    velmora::host::SwapListing table(count);
+    velmora::SwapListing table(count);
     const int listed = table.list();
     if (listed < 0) {
         std::perror("swap");

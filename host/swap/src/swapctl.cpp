@@ -5,6 +5,7 @@
 
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/state_file.h"
+#include "velmora/swap_listing.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,8 +15,6 @@
 
 namespace velmora::host {
 namespace {
-
-constexpr std::size_t path_room = 1024;
 
 long pages(std::int64_t blocks)
 {
@@ -31,8 +30,8 @@ int list(const std::vector<SwapDevice>& devices, swaptable* table)
             errno = EFAULT;
             return -1;
         }
-        std::strncpy(entry.ste_path, devices[i].path.c_str(), path_room - 1);
-        entry.ste_path[path_room - 1] = '\0';
+        std::strncpy(entry.ste_path, devices[i].path.c_str(), swap_path_room - 1);
+        entry.ste_path[swap_path_room - 1] = '\0';
         entry.ste_start = devices[i].start;
         entry.ste_length = devices[i].length;
         entry.ste_pages = pages(devices[i].length);

@@ -3,9 +3,8 @@
 #include "host/vfstab.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "zfs_fuse.h"
 
-#include "host/swap_listing.h"
-
 #include "velmora/host/support/devices.h"
 #include "velmora/host/support/process.h"
 #include "velmora/host/support/text.h"
+#include "velmora/swap_listing.h"
 
 #include <cctype>
 #include <filesystem>

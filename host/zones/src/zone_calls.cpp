@@ -3,7 +3,7 @@
 // root is bound over the alternate root, so nothing it sees outlives it.
 #include "zone_index.h"
 
-#include "velmora/host/support/paths.h"
+#include "velmora/real_path.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -11,10 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,21 +24,27 @@ struct zoneList {
 namespace {
 
 using namespace velmora::host::zones;
-using velmora::host::real_path;
+using velmora::real_path;
 
 struct Zones {
     std::string root; // "" is "/"
 };
 Zones state;
 
-// The zone's root, which must lie below the system's root wherever its links lead.
-std::optional<std::string> zone_root_of(const std::string& root, const Zone& zone)
+// The system's root with its links followed: the alternate root its zones are seen at.
+std::optional<std::string> resolved_root(const std::string& root)
 {
-    const auto base = real_path(root.empty() ? "/" : root);
+    return real_path(root.empty() ? "/" : root);
+}
+
+// The zone's root, which must lie below base, the system's root resolved, wherever its links lead.
+std::optional<std::string> zone_root_of(const std::string& root, const std::string& base,
+                                        const Zone& zone)
+{
     auto found = real_path(root + "/" + zone.path + "/root");
-    if (!base || !found)
+    if (!found)
         return std::nullopt;
-    const std::string prefix = *base == "/" ? "/" : *base + "/";
+    const std::string prefix = base == "/" ? "/" : base + "/";
     if (!found->starts_with(prefix))
         return std::nullopt;
     return found;
@@ -57,12 +60,11 @@ bool mount_zone(zoneList& list, std::size_t index)
     const auto& zone = list.zones[index];
     if (zone.state < ZONE_STATE_INSTALLED)
         return false;
-    const auto zone_root = zone_root_of(list.root, zone);
-    const auto alternate = real_path(list.root.empty() ? "/" : list.root);
-    if (!zone_root || !alternate)
+    const auto alternate = resolved_root(list.root);
+    const auto zone_root = alternate ? zone_root_of(list.root, *alternate, zone) : std::nullopt;
+    if (!zone_root)
         return false;
     const auto name = scratch_name(zone.name);
-    remove_scratch(name);
     record_scratch({name, *zone_root, *alternate});
     list.scratch[index] = name;
     return true;
@@ -121,7 +123,7 @@ extern "C" zoneList_t* z_get_nonglobal_zone_list(void)
             auto* list = new zoneList{state.root, std::move(zones), {}};
             list->scratch.resize(list->zones.size());
             // A zone mounted by an earlier list is mounted on this one too.
-            const auto alternate = real_path(state.root.empty() ? "/" : state.root);
+            const auto alternate = resolved_root(state.root);
             for (std::size_t at = 0; at < list->zones.size(); ++at) {
                 const auto name = scratch_name(list->zones[at].name);
                 const auto scratch = find_scratch(name);
@@ -197,7 +199,7 @@ extern "C" int z_zone_exec(const char* zone, const char* path, char* const argv[
 
 extern "C" int UmountAllZones(const char* root)
 {
-    const auto alternate = real_path(root == nullptr || *root == '\0' ? "/" : root);
+    const auto alternate = resolved_root(root == nullptr ? "" : root);
     if (!alternate)
         return 0;
     return guarded(

@@ -40,9 +40,9 @@ std::optional<Zone> parse_line(const std::string& line)
     return Zone{name, *state, path};
 }
 
-std::vector<std::string> scratch_fields(const Scratch& scratch)
+std::string scratch_line(const Scratch& scratch)
 {
-    return {scratch.name + "\t" + scratch.zone_root + "\t" + scratch.alternate_root};
+    return scratch.name + "\t" + scratch.zone_root + "\t" + scratch.alternate_root;
 }
 
 std::optional<Scratch> parse_scratch(const std::string& line)
@@ -53,8 +53,10 @@ std::optional<Scratch> parse_scratch(const std::string& line)
     return Scratch{parts[0], parts[1], parts[2]};
 }
 
+// The environments that `keep` picks, then `added`: one locked rewrite, so that no other call
+// sees the file half changed.
 template <typename Keep>
-void rewrite_scratches(Keep keep)
+void rewrite_scratches(Keep keep, const std::optional<std::string>& added = std::nullopt)
 {
     StateFile file(scratch_state);
     std::vector<std::string> kept;
@@ -63,6 +65,8 @@ void rewrite_scratches(Keep keep)
         if (scratch && keep(*scratch))
             kept.push_back(line);
     }
+    if (added)
+        kept.push_back(*added);
     file.replace(kept);
 }
 
@@ -98,11 +102,8 @@ std::optional<Scratch> find_scratch(const std::string& name)
 
 void record_scratch(const Scratch& scratch)
 {
-    StateFile file(scratch_state);
-    auto lines = file.lines();
-    for (const auto& line : scratch_fields(scratch))
-        lines.push_back(line);
-    file.replace(lines);
+    rewrite_scratches([&](const Scratch& kept) { return kept.name != scratch.name; },
+                      scratch_line(scratch));
 }
 
 void remove_scratch(const std::string& name)

@@ -28,6 +28,7 @@ struct Scratch {
 
 std::string scratch_name(const std::string& zone);
 std::optional<Scratch> find_scratch(const std::string& name);
+// Records the environment in place of any of the same name.
 void record_scratch(const Scratch& scratch);
 void remove_scratch(const std::string& name);
 // Removes every environment mounted below the root.

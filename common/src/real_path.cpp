@@ -1,9 +1,9 @@
-#include "velmora/host/support/paths.h"
+#include "velmora/real_path.h"
 
 #include <cstdlib>
 #include <memory>
 
-namespace velmora::host {
+namespace velmora {
 
 std::optional<std::string> real_path(const std::string& path)
 {
@@ -14,4 +14,4 @@ std::optional<std::string> real_path(const std::string& path)
     return std::string(resolved.get());
 }
 
-} // namespace velmora::host
+} // namespace velmora

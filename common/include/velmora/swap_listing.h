@@ -1,16 +1,13 @@
-/*
- * The swap-control call's listing for C++ callers: a table with a path buffer of its own for
- * every entry, as SC_LIST wants it.
- */
-#ifndef HOST_SWAP_LISTING_H
-#define HOST_SWAP_LISTING_H
+// The swap-control call's listing for C++ callers: a table with a path buffer of its own for
+// every entry, as SC_LIST wants it. The includer supplies the host's swap-control header.
+#pragma once
 
 #include "host/swapctl.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace velmora::host {
+namespace velmora {
 
 // MAXPATHLEN: what SC_LIST may write into each path.
 inline constexpr std::size_t swap_path_room = 1024;
@@ -31,7 +28,7 @@ public:
     int list()
     {
         const int listed = swapctl(SC_LIST, table());
-        filled_ = listed < 0 ? 0 : (listed < table()->swt_n ? listed : table()->swt_n);
+        filled_ = listed < 0 ? 0 : listed;
         return listed < 0 ? -1 : filled_;
     }
 
@@ -47,6 +44,4 @@ private:
     int filled_ = 0;
 };
 
-} // namespace velmora::host
-
-#endif
+} // namespace velmora
