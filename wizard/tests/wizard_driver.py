@@ -28,6 +28,7 @@ import ctypes
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -37,6 +38,7 @@ INSIDE = "usr/lib/velmora/tests/wizard"
 SCREEN = "1024x768x24"
 WAIT = 30.0        # seconds for anything the wizard should do at once
 POLL = 0.1
+WALK_ATTEMPTS = 3  # walks of the tree, when widgets go away under one
 DRIVE_LIMIT = 600  # seconds for a whole scenario, the sandbox included
 # A GLib critical or error of the wizard, as the debug log writes it.
 CRITICAL_LINE = re.compile(r"^<GUI(:[^_ >]+)?_[!E][ >]", re.MULTILINE)
@@ -73,6 +75,21 @@ def install_log(machine):
 def criticals(machine):
     """The GLib critical and error lines of the last run's debug log."""
     return [line for line in install_log(machine).splitlines() if CRITICAL_LINE.match(line)]
+
+
+def keep_screenshots(machine, wanted):
+    """Copies the run's screenshots into the folder wanted, to be looked at; nothing when no
+    folder is wanted or the run took none."""
+    taken = machine.folder / "screenshots"
+    if wanted and taken.is_dir():
+        shutil.copytree(taken, wanted, dirs_exist_ok=True)
+
+
+def put_program(machine, program, inside):
+    """Copies a built program into the machine, at inside (a path without its leading /)."""
+    target = machine.folder / "root" / inside
+    target.parent.mkdir(parents=True, exist_ok=True)
+    shutil.copy2(program, target)
 
 
 # --------------------------------------------------------------------------------------------
@@ -160,6 +177,14 @@ class Wizard:
 
     def find_all(self, name, role=None, showing=True):
         """Every accessible of that name (and role name, such as "push button")."""
+        for _ in range(WALK_ATTEMPTS - 1):
+            try:
+                return self._find_all(name, role, showing)
+            except TypeError:  # a widget went away while the walk listed its children
+                time.sleep(POLL)
+        return self._find_all(name, role, showing)
+
+    def _find_all(self, name, role, showing):
         found = []
         for app in self.applications():
             found += self.atspi.utils.findAllDescendants(

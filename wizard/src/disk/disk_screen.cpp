@@ -4,12 +4,14 @@
 #include "disk/disk_screen.h"
 #include "disk/disk_screen_state.h"
 #include "disk/disk_texts.h"
+#include "frame/background.h"
 #include "frame/label_markup.h"
 #include "frame/main_window.h"
 #include "frame/named_widgets.h"
 #include "frame/screens.h"
 #include "frame/wrappers.h"
 #include "partitions/partition_rows.h"
+#include "velmora/printed.h"
 
 #include <glib/gi18n.h>
 
@@ -38,10 +40,7 @@ const NamedWidgets<InstallationDiskWindow, 12> screen_widgets{{
 // The four primary rows' widgets are named after their row: "partition0combo" and so on.
 GtkWidget* row_widget(const char* part, int row)
 {
-    gchar* name = g_strdup_printf("partition%d%s", row, part);
-    GtkWidget* found = disk_screen_widget(name);
-    g_free(name);
-    return found;
+    return disk_screen_widget(velmora::printed("partition%d%s", row, part).c_str());
 }
 
 void take_widgets()
@@ -77,13 +76,6 @@ void show_scanning()
     gtk_container_add(GTK_CONTAINER(MainWindow.disk.disksviewport), box);
     gtk_widget_show_all(box);
     disk_screen_state().scanningbox = box;
-}
-
-void paint_white(GtkWidget* area)
-{
-    GdkColor white;
-    gdk_color_parse("white", &white);
-    gtk_widget_modify_bg(area, GTK_STATE_NORMAL, &white);
 }
 
 void place_screen()

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int missing_tree_status = 255;
 constexpr int failed_status = 1;
 constexpr int finished_status = 0;
 
@@ -55,10 +54,9 @@ void set_log_button_label(LogDialog& log)
 {
     const char* text = _("Velmora installation log");
     const bool same = without_underlines(log.logbuttontext) == text;
-    char* markup =
-        g_markup_printf_escaped(log_button_markup, same ? log.logbuttontext.c_str() : text);
-    gtk_label_set_markup_with_mnemonic(GTK_LABEL(log.logbuttonlabel), markup);
-    g_free(markup);
+    const std::string markup =
+        markup_text(log_button_markup, same ? log.logbuttontext.c_str() : text);
+    gtk_label_set_markup_with_mnemonic(GTK_LABEL(log.logbuttonlabel), markup.c_str());
 }
 
 void keep_log_button(LogDialog& log, GtkWidget* label)
@@ -192,10 +190,7 @@ void finish_xml_init()
 {
     MainWindow.finishwindowxml =
         glade_xml_new(DESKWIZARD_DATA_DIR "deskwizard.glade", "finishbox", nullptr);
-    if (MainWindow.finishwindowxml == nullptr) {
-        g_warning("Failed to access Finish Window.");
-        std::exit(missing_tree_status);
-    }
+    require_interface_tree(MainWindow.finishwindowxml, "Failed to access Finish Window.");
     auto& screens = MainWindow.finish;
     fetch_widgets(MainWindow.finishwindowxml, screens, finish_widgets);
     keep_log_button(screens.finishlog,

@@ -82,10 +82,7 @@ void load_interface_trees()
 {
     glade_init();
     MainWindow.mainwindowxml = load_tree("deskwizard.glade", "mainwindow");
-    if (!MainWindow.mainwindowxml) {
-        g_warning("something went wrong creating the GUI");
-        std::exit(refused_status);
-    }
+    require_interface_tree(MainWindow.mainwindowxml, "something went wrong creating the GUI");
     for (const TreeLoad& load : tree_loads) {
         if (load.screen_loads)
             load.screen_loads();
@@ -106,11 +103,16 @@ void fetch_main_window_widgets()
     }
 }
 
-void bind_screen_tree(GladeXML* tree, const char* missing_warning)
+void require_interface_tree(GladeXML* tree, const char* missing_warning)
 {
     if (!tree) {
         g_warning("%s", missing_warning);
         std::exit(refused_status);
     }
+}
+
+void bind_screen_tree(GladeXML* tree, const char* missing_warning)
+{
+    require_interface_tree(tree, missing_warning);
     glade_xml_signal_autoconnect(tree);
 }

@@ -1,5 +1,6 @@
 // The main window's settings, the screens' start-up and the text files for the user's locale.
 
+#include "background.h"
 #include "help_path.h"
 #include "main_window.h"
 #include "navigation.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr const char* content_background = "white";
 constexpr const char* window_icon = "system-software-install";
 constexpr const char* help_dir = "/usr/share/deskwizard/help";
 
@@ -56,12 +56,10 @@ gboolean on_mainwindow_delete_event(GtkWidget* window, GdkEvent* /*event*/, gpoi
     return on_quitbutton_clicked(window, data);
 }
 
-void paint_white(const char* name)
+void paint_content(const char* name)
 {
-    GdkColor white;
-    gdk_color_parse(content_background, &white);
     if (GtkWidget* widget = glade_xml_get_widget(MainWindow.mainwindowxml, name))
-        gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &white);
+        paint_white(widget);
 }
 
 } // namespace
@@ -86,8 +84,8 @@ void set_up_main_window()
                      nullptr);
     window_graphics_set_size_properties(MainWindow.mainwindow);
     gtk_widget_set_sensitive(MainWindow.backbutton, FALSE);
-    paint_white("screencontenteventbox");
-    paint_white("screencontentviewport");
+    paint_content("screencontenteventbox");
+    paint_content("screencontentviewport");
     gtk_window_set_default_icon_name(window_icon);
 }
 

@@ -4,6 +4,8 @@
 
 #include <glade/glade.h>
 
-// Binds the tree's handlers by name. Without the tree the wizard cannot go on: the warning, and
-// the process ends with status 255.
+// Without the tree the wizard cannot go on: the warning, and the process ends with status 255.
+void require_interface_tree(GladeXML* tree, const char* missing_warning);
+
+// Requires the tree, then binds its handlers by name.
 void bind_screen_tree(GladeXML* tree, const char* missing_warning);

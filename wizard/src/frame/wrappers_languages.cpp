@@ -18,6 +18,10 @@ struct {
     lang_info nodefault{&cposix, 0, nullptr, 1, nullptr, nullptr};
 } builtin;
 
+// The screen's rows point into the system's chain for the program's life, and a sorted list
+// hides which record heads it; the head is held here, beside the built-in entry.
+lang_info* system_languages = nullptr;
+
 const char* const no_default_text = N_("No default language support");
 
 lang_info* no_default_language()
@@ -51,7 +55,8 @@ gint orchestrator_om_get_available_languages(GList** languages, gint* total)
 {
     ASSERT_PRESENT(languages);
     ASSERT_PRESENT(total);
-    *languages = g_list_prepend(sorted_list(om_get_lang_info(total)), no_default_language());
+    system_languages = om_get_lang_info(total);
+    *languages = g_list_prepend(sorted_list(system_languages), no_default_language());
     *total += 1;
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "installing/installing_screen.h"
 
+#include "frame/background.h"
 #include "frame/help_dialog.h"
 #include "frame/main_window.h"
 #include "frame/named_widgets.h"
@@ -166,10 +167,8 @@ void installation_window_load_widgets()
 void installation_window_set_contents()
 {
     auto& screen = MainWindow.installing;
-    GdkColor white;
-    gdk_color_parse("white", &white);
-    gtk_widget_modify_bg(screen.installationprogressbar, GTK_STATE_NORMAL, &white);
-    gtk_widget_modify_bg(screen.installationeventbox, GTK_STATE_NORMAL, &white);
+    paint_white(screen.installationprogressbar);
+    paint_white(screen.installationeventbox);
     InstallationProfile.installfailed = 0;
 
     if (screen.slideshow.empty()) {

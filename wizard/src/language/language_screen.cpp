@@ -9,33 +9,10 @@
 
 #include <memory>
 #include <new>
-#include <unordered_set>
 
 namespace {
 
 const char* const LanguageMarkup = "<span font_desc=\"Arial Bold\">%s</span>";
-
-// The rows point into the orchestrator's records for the program's life. The sorted list hides
-// which record heads their chain; it is kept here, where it outlasts the rows at exit.
-struct {
-    lang_info* records = nullptr;
-} state;
-
-// The one record of the chain that no other record is followed by; the built-in entry, first in
-// the list, is not part of it.
-lang_info* chain_head(GList* languages)
-{
-    GList* records = languages != nullptr ? languages->next : nullptr;
-    std::unordered_set<const lang_info*> followers;
-    for (GList* node = records; node != nullptr; node = node->next)
-        followers.insert(static_cast<lang_info*>(node->data)->next);
-    for (GList* node = records; node != nullptr; node = node->next) {
-        auto* language = static_cast<lang_info*>(node->data);
-        if (!followers.contains(language))
-            return language;
-    }
-    return nullptr;
-}
 
 void build_locale_list(GladeXML* tree)
 {
@@ -145,7 +122,6 @@ GtkWidget* language_screen_init(GladeXML* tree)
     orchestrator_om_get_available_languages(&languages, &MainWindow.language.nlangs);
     fill_language_list(languages);
     // The nodes are ours, the records the orchestrator's and the built-in one.
-    state.records = chain_head(languages);
     g_list_free(languages);
 
     gtk_widget_show_all(top);

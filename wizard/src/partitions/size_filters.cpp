@@ -35,13 +35,18 @@ double upper_of(GtkEditable* editable)
     return upper;
 }
 
-void filter_insert(GtkEditable* editable, const gchar* text, gint length, const gint* position)
+} // namespace
+
+extern "C" {
+
+void spinners_insert_text_filter(GtkEditable* editable, gchar* text, gint length, gint* position,
+                                 gpointer)
 {
     if (!size_text_acceptable(with_insert(editable, text, length, *position), upper_of(editable)))
         refuse(editable, "insert_text");
 }
 
-void filter_delete(GtkEditable* editable, gint start, gint end)
+void spinners_delete_text_filter(GtkEditable* editable, gint start, gint end, gpointer)
 {
     std::string now = gtk_entry_get_text(GTK_ENTRY(editable));
     if (size_text_value(now) == 0)
@@ -55,30 +60,15 @@ void filter_delete(GtkEditable* editable, gint start, gint end)
         refuse(editable, "delete_text");
 }
 
-} // namespace
-
-extern "C" {
-
-void spinners_insert_text_filter(GtkEditable* editable, gchar* text, gint length, gint* position,
-                                 gpointer)
-{
-    filter_insert(editable, text, length, position);
-}
-
-void spinners_delete_text_filter(GtkEditable* editable, gint start, gint end, gpointer)
-{
-    filter_delete(editable, start, end);
-}
-
 void logical_spinners_insert_text_filter(GtkEditable* editable, gchar* text, gint length,
-                                         gint* position, gpointer)
+                                         gint* position, gpointer data)
 {
-    filter_insert(editable, text, length, position);
+    spinners_insert_text_filter(editable, text, length, position, data);
 }
 
-void logical_spinners_delete_text_filter(GtkEditable* editable, gint start, gint end, gpointer)
+void logical_spinners_delete_text_filter(GtkEditable* editable, gint start, gint end, gpointer data)
 {
-    filter_delete(editable, start, end);
+    spinners_delete_text_filter(editable, start, end, data);
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 
 #include "timezone/timezone_private.h"
 
+#include "frame/background.h"
 #include "frame/main_window.h"
 #include "frame/precondition.h"
 #include "frame/prompt_dialog.h"
@@ -48,9 +49,7 @@ void add_map(Timezone* chooser)
     self.map = map_new();
     if (!self.map)
         return;
-    GdkColor white;
-    gdk_color_parse("white", &white);
-    gtk_widget_modify_bg(self.map, GTK_STATE_NORMAL, &white);
+    paint_white(self.map);
     atk_object_set_name(gtk_widget_get_accessible(self.map), _("World map"));
     gtk_widget_show(self.map);
     gtk_box_pack_start(GTK_BOX(chooser), self.map, FALSE, FALSE, 0);

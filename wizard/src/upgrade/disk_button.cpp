@@ -3,6 +3,7 @@
 
 #include "upgrade/disk_button.h"
 
+#include "frame/background.h"
 #include "frame/main_window.h"
 #include "frame/precondition.h"
 #include "frame/wrappers.h"
@@ -23,21 +24,12 @@ namespace {
 constexpr const char* interface_file = DESKWIZARD_DATA_DIR "diskbutton.glade";
 constexpr const char* bar_colour = "#DCDEE4";
 
-void paint(GtkWidget* widget, const char* colour)
-{
-    GdkColor parsed;
-    gdk_color_parse(colour, &parsed);
-    gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &parsed);
-}
-
 void disk_button_dispose(GObject* object)
 {
     DiskButton* button = DISK_BUTTON(object);
-    // Dispose may run more than once; the first run releases everything.
+    // Dispose may run more than once; the first run releases everything. The radios leave the
+    // shared list themselves, as they are destroyed with the button's children.
     if (diskbutton_private* priv = button->priv) {
-        DiskButtonClass* klass = disk_button_class();
-        for (GList* radio = priv->radios; radio; radio = radio->next)
-            klass->radios = g_list_remove(klass->radios, radio->data);
         g_list_free(priv->radios);
         om_free_upgrade_targets(omhandle, priv->uinfo);
         g_free(priv);
@@ -79,9 +71,9 @@ void load_interface(DiskButton* button)
     priv->disk_eventbox = fetch(tree, "disk_eventbox");
     priv->diskbutton_bar = fetch(tree, "diskbutton_bar");
     gtk_box_pack_start(GTK_BOX(button), fetch(tree, "diskbutton_vbox"), TRUE, TRUE, 0);
-    paint(fetch(tree, "diskbutton_viewport"), "white");
-    paint(priv->disk_eventbox, "white");
-    paint(priv->diskbutton_bar, bar_colour);
+    paint_white(fetch(tree, "diskbutton_viewport"));
+    paint_white(priv->disk_eventbox);
+    paint_background(priv->diskbutton_bar, bar_colour);
     g_object_unref(tree);
 }
 

@@ -4,6 +4,7 @@
 
 #include "upgrade/upgrade_screen.h"
 
+#include "frame/background.h"
 #include "frame/main_window.h"
 #include "frame/screens.h"
 #include "frame/wrappers.h"
@@ -16,13 +17,6 @@ constexpr const char* interface_file = DESKWIZARD_DATA_DIR "deskwizard.glade";
 constexpr const char* spinner_file = DESKWIZARD_DATA_DIR "gnome-spinner.gif";
 constexpr guint discovery_poll_ms = 200;
 constexpr gint disk_spacing = 10;
-
-void paint_white(GtkWidget* widget)
-{
-    GdkColor white;
-    gdk_color_parse("white", &white);
-    gtk_widget_modify_bg(widget, GTK_STATE_NORMAL, &white);
-}
 
 GtkWidget* fetch(GladeXML* tree, const char* name)
 {

@@ -7,9 +7,12 @@
 #include "frame/main_window.h"
 #include "frame/named_widgets.h"
 #include "frame/prompt_dialog.h"
+#include "frame/titles.h"
 #include "frame/window_graphics.h"
 
 #include <glib/gi18n.h>
+
+#include <string>
 
 const char ConfirmLinkMarkup[] = "<span foreground=\"#5582a3\"><u>%s</u></span>";
 
@@ -44,10 +47,9 @@ void style_as_link(GtkWidget* button)
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
     if (!GTK_IS_LABEL(label))
         return;
-    char* markup =
-        g_markup_printf_escaped(ConfirmLinkMarkup, gtk_label_get_label(GTK_LABEL(label)));
-    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup);
-    g_free(markup);
+    const std::string markup =
+        markup_text(ConfirmLinkMarkup, gtk_label_get_label(GTK_LABEL(label)));
+    gtk_label_set_markup_with_mnemonic(GTK_LABEL(label), markup.c_str());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "welcome/review_screen.h"
 
+#include "frame/background.h"
+#include "frame/label_markup.h"
 #include "frame/main_window.h"
 #include "frame/named_widgets.h"
 #include "frame/screen_tree.h"
@@ -26,7 +28,6 @@ using velmora::welcome::ReviewSection;
 
 constexpr int line_spacing = 5;
 constexpr int text_padding = 10;
-constexpr guint16 full = 65535;
 
 struct ReviewState {
     bool visited = false; // the section boxes hold the lines of an earlier visit
@@ -73,13 +74,9 @@ constexpr ReviewSection sections[] = {ReviewSection::disk, ReviewSection::softwa
 
 GtkWidget* markup_label(const char* format, const char* text)
 {
-    char* escaped = g_markup_escape_text(text, -1);
-    char* markup = g_strdup_printf(format, escaped);
     GtkWidget* label = gtk_label_new(nullptr);
-    gtk_label_set_markup(GTK_LABEL(label), markup);
+    set_label_markup(label, format, text);
     gtk_label_set_selectable(GTK_LABEL(label), TRUE);
-    g_free(markup);
-    g_free(escaped);
     return label;
 }
 
@@ -151,8 +148,7 @@ void confirmation_load_widgets()
 {
     auto& screen = MainWindow.review;
     fetch_widgets(MainWindow.confirmationwindowxml, screen, screen_widgets);
-    GdkColor white{0, full, full, full};
-    gtk_widget_modify_bg(screen.confirmviewport, GTK_STATE_NORMAL, &white);
+    paint_white(screen.confirmviewport);
     license_dialog_load_widgets();
 }
 

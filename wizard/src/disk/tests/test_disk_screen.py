@@ -5,7 +5,6 @@ named in its disk's tooltip."""
 
 import os
 import pathlib
-import shutil
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -14,7 +13,7 @@ sys.path.insert(0, str(ROOT / "tests" / "support"))
 sys.path.insert(0, str(ROOT / "wizard" / "tests"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import criticals, drive, install_log  # noqa: E402
+from wizard_driver import criticals, drive, install_log, keep_screenshots, put_program  # noqa: E402
 from xserver import LIVE_GTKRC  # noqa: E402
 
 SCENARIOS = HERE / "disk_scenarios.py"
@@ -29,9 +28,7 @@ def run(m, scenario):
     where VELMORA_SCREENSHOTS says."""
     m.put("etc/gtk-2.0/gtkrc", LIVE_GTKRC.read_text())
     result = drive(m, SCENARIOS, scenario)
-    wanted = os.environ.get("VELMORA_SCREENSHOTS")
-    if wanted and (m.folder / "screenshots").is_dir():
-        shutil.copytree(m.folder / "screenshots", wanted, dirs_exist_ok=True)
+    keep_screenshots(m, os.environ.get("VELMORA_SCREENSHOTS"))
     assert result.status == 0, result.report
     assert criticals(m) == []
 
@@ -66,9 +63,7 @@ def test_coming_back_shows_the_layout_the_orchestrator_made(machine):
 
 def test_tooltip_names_the_installed_release(machine):
     m = machine(disks={"c0t0d0": "40G"})
-    maker = m.folder / "root" / MAKER_INSIDE
-    maker.parent.mkdir(parents=True, exist_ok=True)
-    shutil.copy(os.environ["MAKE_INSTALLED_ROOT"], maker)
+    put_program(m, os.environ["MAKE_INSTALLED_ROOT"], MAKER_INSIDE)
     made = m.run([f"/{MAKER_INSIDE}"])
     assert made.status == 0, made.stdout + made.stderr
     run(m, "installed_release")

@@ -23,12 +23,16 @@ def read_text(node):
     return text.getText(0, text.characterCount)
 
 
-def to_users(wizard):
+def to_users(wizard, language=None):
+    """From the start to the users screen; on the way, the language of that name is chosen."""
     process = wizard.start()
     wizard.wait_showing(WINDOW, "frame")
     wizard.wait_showing("Welcome", "label")
-    for _ in range(4):
+    for _ in range(3):
         wizard.click("Next", "push button")
+    if language:
+        wizard.click(language, "table cell")
+    wizard.click("Next", "push button")
     wizard.wait_showing("Root account", "label")
     return process
 
@@ -143,14 +147,7 @@ ACCOUNT = (("Full name", "Ann Example", "text"), ("Log-in name", "ann", "text"),
 
 
 def install_to_the_end(wizard):
-    process = wizard.start()
-    wizard.wait_showing(WINDOW, "frame")
-    wizard.wait_showing("Welcome", "label")
-    for _ in range(3):
-        wizard.click("Next", "push button")
-    wizard.click(LANGUAGE, "table cell")
-    wizard.click("Next", "push button")
-    wizard.wait_showing("Root account", "label")
+    process = to_users(wizard, language=LANGUAGE)
     set_root_password(wizard)
     for field, text, role in ACCOUNT:
         fill(wizard, field, text, role)

@@ -2,7 +2,6 @@
 sandbox on an example machine, under a private X server, driven through accessible names."""
 
 import pathlib
-import shutil
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -13,7 +12,7 @@ sys.path.insert(0, str(TOP / "tests" / "orchestrator_install"))
 
 import test_install as installed  # noqa: E402  reading an installed disk back
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import criticals, drive  # noqa: E402
+from wizard_driver import criticals, drive, keep_screenshots  # noqa: E402
 
 SCENARIOS = HERE / "progress_scenarios.py"
 EXAMPLE_DISKS = {"c0t0d0": "40G"}
@@ -26,16 +25,10 @@ BROWSER = """#!/bin/sh
 FAILING_BOOTADM = "#!/bin/sh\necho 'bootadm: cannot write the boot menu' >&2\nexit 1\n"
 
 
-def kept(m):
-    """Screenshots go beside the test's own output, for looking at."""
-    if (m.folder / "screenshots").exists():
-        shutil.copytree(m.folder / "screenshots", pathlib.Path.cwd() / "progress-screenshots",
-                        dirs_exist_ok=True)
-
-
 def run(m, scenario, env=None):
     result = drive(m, SCENARIOS, scenario, env=env)
-    kept(m)
+    # Beside the test's own output.
+    keep_screenshots(m, pathlib.Path.cwd() / "progress-screenshots")
     assert result.status == 0, result.report
     return result
 

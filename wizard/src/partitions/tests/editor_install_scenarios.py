@@ -5,7 +5,7 @@ test_editor_install.py."""
 import pathlib
 
 from partition_scenarios import TIMEZONE_SUBTITLE, choose, on_the_editor
-from progress_scenarios import FINISHED, set_root_password, to_review
+from progress_scenarios import FINISHED, read_text, set_root_password, to_review
 from wizard_driver import wait_until
 
 NEW_TYPE = "Type of logical partition 2 in partition 3"
@@ -13,11 +13,6 @@ NEW_SIZE = "Size of logical partition 2 in partition 3 in GB"
 TYPED_SIZE = "12.5"
 # What the size field showed once the wizard took the typed size, for the test to compare.
 SHOWN_SIZE = pathlib.Path("/machine/shown_size")
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
 
 
 def install_into_a_new_logical_partition(wizard):
@@ -33,7 +28,7 @@ def install_into_a_new_logical_partition(wizard):
     wizard.key("Tab")
     # The rest of the room behind it becomes a row of its own.
     wizard.wait_showing("Type of logical partition 3 in partition 3", "combo box")
-    SHOWN_SIZE.write_text(text_of(field))
+    SHOWN_SIZE.write_text(read_text(field))
     wizard.screenshot("rows_edited")
 
     wizard.click("Next", "push button")

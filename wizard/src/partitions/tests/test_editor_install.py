@@ -4,7 +4,6 @@ screen, and the disk read back outside: the other systems' entries and bytes as 
 new partition of the size the wizard showed, and the pool imported in a later run."""
 
 import pathlib
-import shutil
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -15,7 +14,7 @@ sys.path.insert(0, str(ROOT / "wizard" / "tests"))
 
 import test_install as laying  # noqa: E402  the other systems, laid down and read back
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import INSIDE, criticals, drive, install_log  # noqa: E402
+from wizard_driver import INSIDE, criticals, drive, install_log, keep_screenshots  # noqa: E402
 
 SCENARIOS = HERE / "editor_install_scenarios.py"
 BESIDE = [HERE / "partition_scenarios.py",
@@ -34,12 +33,6 @@ ROOT_PASSWORD = "sail-away-1"
 READ_BACK = "zpool import rpool && zpool list -H -o health,bootfs rpool"
 
 
-def kept(m):
-    if (m.folder / "screenshots").exists():
-        shutil.copytree(m.folder / "screenshots", pathlib.Path.cwd() / "editor-install-screenshots",
-                        dirs_exist_ok=True)
-
-
 def test_a_logical_partition_made_in_the_editor_takes_the_installation(machine):
     m = machine()
     image = laying.laid_down(m, OTHER_SYSTEMS)
@@ -49,7 +42,7 @@ def test_a_logical_partition_made_in_the_editor_takes_the_installation(machine):
         m.put(f"{INSIDE}/{path.name}", path.read_text())
 
     result = drive(m, SCENARIOS, "install_into_a_new_logical_partition")
-    kept(m)
+    keep_screenshots(m, pathlib.Path.cwd() / "editor-install-screenshots")
     assert result.status == 0, result.report
     assert criticals(m) == []
     assert ROOT_PASSWORD not in install_log(m)

@@ -4,7 +4,6 @@ rules tests to judge."""
 
 import os
 import pathlib
-import shutil
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -13,7 +12,7 @@ sys.path.insert(0, str(ROOT / "tests" / "support"))
 sys.path.insert(0, str(ROOT / "wizard" / "tests"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import criticals, drive  # noqa: E402
+from wizard_driver import criticals, drive, keep_screenshots  # noqa: E402
 
 SCENARIOS = HERE / "partition_scenarios.py"
 
@@ -26,18 +25,11 @@ start=44046336, size=4G, type=7
 """
 
 
-def keep_screenshots(m):
-    """Copies the screenshots where VELMORA_SCREENSHOTS says, to be looked at."""
-    wanted = os.environ.get("VELMORA_SCREENSHOTS")
-    if wanted:
-        shutil.copytree(m.folder / "screenshots", wanted, dirs_exist_ok=True)
-
-
 def test_editing_a_disk_with_windows_and_linux(machine):
     m = machine()
     m.disk_from_sfdisk("c0t0d0", "60G", WINDOWS_AND_LINUX)
     result = drive(m, SCENARIOS, "edit_a_disk_with_windows_and_linux")
-    keep_screenshots(m)
+    keep_screenshots(m, os.environ.get("VELMORA_SCREENSHOTS"))
     assert result.status == 0, result.report
     assert criticals(m) == []
 
@@ -45,6 +37,6 @@ def test_editing_a_disk_with_windows_and_linux(machine):
 def test_editing_a_blank_disk(machine):
     m = machine(disks={"c0t0d0": "40G"})
     result = drive(m, SCENARIOS, "edit_a_blank_disk")
-    keep_screenshots(m)
+    keep_screenshots(m, os.environ.get("VELMORA_SCREENSHOTS"))
     assert result.status == 0, result.report
     assert criticals(m) == []

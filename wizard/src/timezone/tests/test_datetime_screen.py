@@ -13,16 +13,14 @@ sys.path.insert(0, str(HERE.parents[2] / "tests"))
 sys.path.insert(0, str(HERE.parents[3] / "tests" / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import criticals, drive  # noqa: E402
+from wizard_driver import criticals, drive, put_program  # noqa: E402
 
 SCENARIOS = HERE / "datetime_scenarios.py"
 
 
 def screen_machine(machine, zone=None):
     m = machine(disks={"c0t0d0": "20G"})
-    program = m.folder / "root/usr/bin/datetime-screen-driver"
-    program.parent.mkdir(parents=True, exist_ok=True)
-    shutil.copy2(os.environ["DATETIME_SCREEN_DRIVER"], program)
+    put_program(m, os.environ["DATETIME_SCREEN_DRIVER"], "usr/bin/datetime-screen-driver")
     if zone:
         m.put("etc/default/init", f"TZ={zone}\n")
     return m

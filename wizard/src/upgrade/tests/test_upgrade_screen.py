@@ -4,7 +4,6 @@ the screen with environments on its disks, shown by the preview program."""
 
 import os
 import pathlib
-import shutil
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -13,7 +12,7 @@ sys.path.insert(0, str(ROOT / "tests" / "support"))
 sys.path.insert(0, str(ROOT / "wizard" / "tests"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
-from wizard_driver import criticals, drive, install_log  # noqa: E402
+from wizard_driver import criticals, drive, install_log, keep_screenshots, put_program  # noqa: E402
 from xserver import LIVE_GTKRC  # noqa: E402
 
 SCENARIOS = HERE / "upgrade_scenarios.py"
@@ -42,9 +41,7 @@ def test_machine_without_disks_disables_upgrade(machine):
 def test_preview_shows_environments_their_reasons_and_the_choice(machine):
     m = machine()
     m.put("etc/gtk-2.0/gtkrc", LIVE_GTKRC.read_text())
-    preview = m.folder / "root" / PREVIEW_INSIDE
-    preview.parent.mkdir(parents=True, exist_ok=True)
-    shutil.copy(os.environ["UPGRADE_PREVIEW"], preview)
+    put_program(m, os.environ["UPGRADE_PREVIEW"], PREVIEW_INSIDE)
     (m.folder / "screenshots").mkdir()
     done = m.run(["env", "UPGRADE_SCREENSHOT=/machine/screenshots/upgrade.png",
                   "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", f"/{PREVIEW_INSIDE}"])
@@ -54,6 +51,4 @@ def test_preview_shows_environments_their_reasons_and_the_choice(machine):
     assert "Skipping over upgrade target disk 2: no disk info provided." in done.stderr
     assert "CRITICAL" not in done.stderr, done.stderr
     assert (m.folder / "screenshots" / "upgrade.png").stat().st_size > 0
-    wanted = os.environ.get("VELMORA_SCREENSHOTS")
-    if wanted:
-        shutil.copytree(m.folder / "screenshots", wanted, dirs_exist_ok=True)
+    keep_screenshots(m, os.environ.get("VELMORA_SCREENSHOTS"))

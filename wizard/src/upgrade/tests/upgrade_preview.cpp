@@ -2,7 +2,7 @@
 // the sandbox's disks yet: this program answers the orchestrator's two record calls for disks
 // and environments itself, builds the screen in a window of the wizard's size, checks what the
 // user would meet, and saves a picture of it. Run inside the sandbox, where the interface files
-// lie, by test_upgrade_preview.py.
+// lie, by test_upgrade_screen.py.
 
 #include "frame/main_window.h"
 #include "frame/navigation.h"

@@ -45,7 +45,7 @@ def built_and_hidden(wizard):
     buttons = wait_until(lambda: disk_buttons(wizard) if len(disk_buttons(wizard)) >= 2 else None,
                          "two disk buttons")
     assert buttons == {"40.0 GB ATA", "20.0 GB SCSI"}, buttons
-    wait_until(lambda: len(hidden_named(wizard, NO_ENVIRONMENT)) == 2,
+    wait_until(lambda: len(wizard.find_all(NO_ENVIRONMENT, showing=False)) == 2,
                "the no-environment note on both disks")
     assert not wizard.is_showing(UPGRADE_INTRO, "label")
     assert not wizard.is_showing(NO_ENVIRONMENT, "label")
