@@ -1,7 +1,7 @@
 """The copy onto a pool: libferry beside rsync -aH and cp -a on one source tree of many small
 files and a few large ones, and libferry's peak memory on 100,000 files."""
 
-from support.table import at_least, median, mib, seconds, under
+from support.table import at_least, by_first_word, median, mib, seconds, under
 
 DISK = 16 << 30
 PEAK_GOAL_MIB = 64
@@ -13,9 +13,7 @@ def measure(build, quick):
         machine.disk("c0t0d0", DISK)
         machine.place(build.program("host/ferry/ferry-copy"))
         lines = machine.run("copy.sh", repeats, large_mib, many)
-    runs = {}
-    for words in lines:
-        runs.setdefault(words[0], []).append(words[1:])
+    runs = by_first_word(lines)
     source_files, source_kib = map(int, runs["source"][0])
     time = {tool: median(float(r[0]) for r in runs[tool]) for tool in ("rsync", "cp", "ferry")}
     peak = {tool: max(int(r[1]) for r in runs[tool]) for tool in ("rsync", "cp", "ferry")}

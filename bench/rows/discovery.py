@@ -1,7 +1,7 @@
 """Disk discovery: the installer's own (disks, partitions and slices) beside one sfdisk --dump
 of each disk, on 4 and on 32 partitioned disks, and how it grows from 4 disks to 32."""
 
-from support.table import at_least, at_most, median, seconds
+from support.table import at_least, at_most, by_first_word, median, seconds
 
 DISK = 8 << 30
 # A table like those the installer meets: an install partition beside two others.
@@ -18,8 +18,8 @@ def discovered(build, disks, repeats):
         for number in range(disks):
             machine.disk(f"c0t{number}d0", DISK, TABLE)
         lines = machine.run("discovery.sh", repeats)
-    return {what: median(float(w[1]) for w in lines if w[0] == what)
-            for what in ("discovery", "sfdisk")}
+    runs = by_first_word(lines)
+    return {what: median(float(w[0]) for w in runs[what]) for what in ("discovery", "sfdisk")}
 
 
 def measure(build, quick):

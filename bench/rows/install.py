@@ -12,27 +12,22 @@ from support.table import at_most, median, seconds
 TOP = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(TOP / "tests" / "support"))
 import host_commands  # noqa: E402
+from installation import CHOICES, lay_client  # noqa: E402
 
 DISK = 40 << 30
 CLIENT_FOLDER = "usr/lib/velmora/bench/install"
-CLIENT_FILES = {
-    "install_client.py": TOP / "tests/orchestrator_install/install_client.py",
-    "foundry_calls.py": TOP / "tests/instantiation/foundry_calls.py",
-    "maestral_records.py": TOP / "tests/support/maestral_records.py",
-}
-CHOICES = {"locale": "fr_FR.UTF-8", "root_password": "bench-root", "user_password": "bench-user",
-           "login": "ann", "user_name": "Ann Example", "host_name": "benchhost"}
+BENCH_CHOICES = {**CHOICES, "root_password": "bench-root", "user_password": "bench-user",
+                 "host_name": "benchhost"}
 REPLAY_GOAL = 1.3
 
 
 def recorded_install(machine):
-    for name, source in CLIENT_FILES.items():
-        machine.put(f"{CLIENT_FOLDER}/{name}", source.read_text())
+    lay_client(machine, CLIENT_FOLDER)
     host_commands.lay_wrapper(machine)
     host_commands.plan(machine, {})
     machine.place(machine.build.program("host/ferry/ferry-copy"))
     [[_, spent, status], [_, copy]] = machine.run(
-        "install_record.sh", f"/{CLIENT_FOLDER}/install_client.py", json.dumps(CHOICES))
+        "install_record.sh", f"/{CLIENT_FOLDER}/install_client.py", json.dumps(BENCH_CHOICES))
     if status != "ok":
         raise RuntimeError("the installation to be replayed failed")
     lines = [command.text for command in host_commands.recorded(machine)]

@@ -2,7 +2,7 @@
 window's, both started the same way inside the same small machine."""
 
 from support.display import private_display
-from support.table import at_most, median, mib, seconds, under
+from support.table import at_most, by_first_word, median, mib, seconds, under
 
 DISK = 20 << 30
 START_GOAL = 3
@@ -16,10 +16,11 @@ def measure(build, quick):
         machine.place(build.program("bench/bench-empty-window"),
                       build.program("bench/bench-window-watch"))
         lines = machine.run("wizard_start.sh", repeats, env=env)
-    idle = {what: median(float(w[2]) for w in lines if w[0] == what) for what in ("empty", "wizard")}
-    mapped = {what: median(float(w[1]) for w in lines if w[0] == what)
-              for what in ("empty", "wizard")}
-    peak = {what: max(int(w[3]) for w in lines if w[0] == what) for what in ("empty", "wizard")}
+    runs = by_first_word(lines)
+    starts = ("empty", "wizard")
+    idle = {what: median(float(w[1]) for w in runs[what]) for what in starts}
+    mapped = {what: median(float(w[0]) for w in runs[what]) for what in starts}
+    peak = {what: max(int(w[2]) for w in runs[what]) for what in starts}
     return [
         at_most("wizard start vs an empty GTK+ 2 window",
                 f"empty {seconds(idle['empty'])} (shown {seconds(mapped['empty'])}), wizard "

@@ -46,7 +46,6 @@ class Machine:
         done = subprocess.run(command, capture_output=True, text=True, env=env)
         if done.returncode != 0:
             raise RuntimeError(f"{script} failed with status {done.returncode}:\n{done.stderr}")
-        self.complaints = done.stderr
         return [line.split() for line in done.stdout.splitlines()]
 
     def __enter__(self):

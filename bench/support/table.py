@@ -21,6 +21,15 @@ def median(samples):
     return statistics.median(samples)
 
 
+def by_first_word(lines):
+    """The lines of words that a script inside printed, grouped by their first word: the rest
+    of each, in order."""
+    groups = {}
+    for words in lines:
+        groups.setdefault(words[0], []).append(words[1:])
+    return groups
+
+
 def at_least(work, measured, value, goal):
     return Row(work, measured, value, "x", f"at least {goal:g}x", value >= goal)
 

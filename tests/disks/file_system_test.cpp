@@ -1,6 +1,7 @@
 // The host's UFS on a slice, inside a sandbox: made, mounted, named in the mount table as the
 // host names it, seen in use by discovery, and the runner's rules that keep commands sound.
 #include "inside.h"
+#include "one_disk.h"
 #include "sandboxed_test.h"
 #include "td_lib.h"
 
@@ -23,13 +24,6 @@ namespace {
 using test::shell;
 
 constexpr std::uint64_t cylinder = 16065;
-
-test::TestMachine one_disk()
-{
-    test::TestMachine machine;
-    machine.disk("c0t0d0", 512ULL << 20);
-    return machine;
-}
 
 // A host partition over the disk with slice 0 of 20 cylinders.
 void label_with_slice_zero()
@@ -69,7 +63,7 @@ AttrList slice_zero()
 
 TEST(FileSystem, AUfsIsMadeMountedNamedAsTheHostDoesAndSeenInUse)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     label_with_slice_zero();
     ASSERT_EQ(shell("newfs /dev/rdsk/c0t0d0s0 </dev/null >/dev/null").status, 0);
     EXPECT_EQ(shell("blkid -p -O 65536 -s TYPE -o value /dev/dsk/c0t0d0s0").text, "ext2\n");
@@ -108,7 +102,7 @@ TEST(FileSystem, AUfsIsMadeMountedNamedAsTheHostDoesAndSeenInUse)
 
 TEST(FileSystem, ACheckThatASignalEndsHasFailedAndNothingIsMounted)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     label_with_slice_zero();
     ASSERT_EQ(shell("newfs /dev/rdsk/c0t0d0s0 </dev/null >/dev/null").status, 0);
     {
@@ -127,7 +121,7 @@ TEST(FileSystem, ACheckThatASignalEndsHasFailedAndNothingIsMounted)
 
 TEST(FileSystem, ASliceThatHoldsAPoolIsInUseByItWhileImportedAndAfterExport)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     label_with_slice_zero();
     const std::string zpool = "/usr/lib/velmora/zfs-fuse/zpool";
     ASSERT_EQ(shell(zpool + " create -f -m none spool /dev/dsk/c0t0d0s0 2>/dev/null").status, 0);
@@ -143,7 +137,7 @@ TEST(FileSystem, ASliceThatHoldsAPoolIsInUseByItWhileImportedAndAfterExport)
 
 TEST(Runner, ACommandThatDoesNotFitItsBufferNeverRuns)
 {
-    VELMORA_RUN_INSIDE(one_disk());
+    VELMORA_RUN_INSIDE(test::one_disk());
     const std::string command = "touch /tmp/long-command-ran #" + std::string(1000, 'x');
     EXPECT_EQ(td_safe_system(command.c_str(), 1), -1);
     EXPECT_EQ(td_safe_system(command.c_str(), 0), -1);

@@ -8,21 +8,14 @@ live system's /etc as a small payload.
 """
 
 import dataclasses
+import functools
 import hashlib
-import json
-import pathlib
-import shlex
 import subprocess
 
 import host_commands
-from velmora_sandbox import Machine
+from installation import PAYLOAD, client_command, lay_client
+from velmora_sandbox import make_machine, result_lines
 
-TESTS = pathlib.Path(__file__).resolve().parents[1]
-CLIENT_FILES = {
-    "install_client.py": TESTS / "orchestrator_install" / "install_client.py",
-    "foundry_calls.py": TESTS / "instantiation" / "foundry_calls.py",
-    "maestral_records.py": TESTS / "support" / "maestral_records.py",
-}
 INSIDE = "usr/lib/velmora/tests/faults"
 INSTALL_DISK = "c0t0d0"
 OTHER_DISK = "c0t1d0"
@@ -30,9 +23,6 @@ OTHER_DISK = "c0t1d0"
 INSTALL_DISK_SIZE = "40G"
 SECTOR = 512
 OTHER_START, OTHER_SECTORS = 2048, 65536
-CHOICES = {"locale": "fr_FR.UTF-8", "root_password": "root 'pw'", "user_password": "ann-pw",
-           "login": "ann", "user_name": "Ann Example", "host_name": "velhost"}
-PAYLOAD = "mkdir -p /payload/root && cp -a /etc /payload/"
 # An installation takes some seconds; one that has not ended after this long has hung.
 RUN_BOUND = 120
 SUCCESS = [8, 100]
@@ -47,20 +37,14 @@ def prepared(machine, ini=None, install_disk_size=INSTALL_DISK_SIZE):
     """A machine made by the fixture MACHINE, with the other disk, the client and the wrapper."""
     m = machine(disks={INSTALL_DISK: install_disk_size}, ini=ini)
     lay_other_disk(m)
-    for name, source in CLIENT_FILES.items():
-        m.put(f"{INSIDE}/{name}", source.read_text())
+    lay_client(m, INSIDE)
     host_commands.lay_wrapper(m)
     return m
 
 
 def machine_in(folder):
     """A maker of the one machine in FOLDER, for fixtures that outlive a case's own machines."""
-    def make(disks, ini):
-        made = Machine(folder)
-        for name, size in disks.items():
-            made.disk(name, size)
-        return made
-    return make
+    return functools.partial(make_machine, folder)
 
 
 def lay_other_disk(m):
@@ -96,11 +80,6 @@ def other_partition_hash(m):
         return hashlib.sha256(image.read(OTHER_SECTORS * SECTOR)).hexdigest()
 
 
-def client_command(**changes):
-    choices = {**CHOICES, **changes}
-    return f"/usr/bin/python3 /{INSIDE}/install_client.py {shlex.quote(json.dumps(choices))}"
-
-
 @dataclasses.dataclass
 class Outcome:
     """One installation: what the client saw, the install log and the pool's state after it."""
@@ -134,10 +113,10 @@ def install(m, fates=None):
     subprocess.TimeoutExpired when it does not end within RUN_BOUND."""
     host_commands.plan(m, fates or {})
     (m.folder / "install_log").unlink(missing_ok=True)
-    script = f"{PAYLOAD} && LS_DBG_LVL=4 {host_commands.armed()}{client_command()}\n{AFTERWARDS}"
+    client = client_command(INSIDE)
+    script = f"{PAYLOAD} && LS_DBG_LVL=4 {host_commands.armed()}{client}\n{AFTERWARDS}"
     result = m.run(["/bin/sh", "-c", script], timeout=RUN_BOUND)
-    lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-    found = json.loads(lines[-1][len("RESULT "):]) if lines else {}
+    found = (result_lines(result.stdout) or [{}])[-1]
     log_file = m.folder / "install_log"
     log = log_file.read_text(errors="replace") if log_file.exists() else ""
     state = (values(result.stdout, "state") or [""])[0]

@@ -16,8 +16,10 @@ import subprocess
 import pytest
 
 import host_commands
-from faulted_install import (INSTALL_DISK, PAYLOAD, RUN_BOUND, SUCCESS, add_filler,
-                             client_command, machine_in, prepared, values)
+from faulted_install import (INSIDE, INSTALL_DISK, RUN_BOUND, SUCCESS, add_filler, machine_in,
+                             prepared, values)
+from installation import PAYLOAD, client_command
+from velmora_sandbox import result_lines
 
 KILLED = 128 + 9
 SECOND = "second"
@@ -63,7 +65,7 @@ def interrupted_then_again(m, commands, pattern, second_fates=None):
     fates = {} if pattern is DURING_THE_COPY else {first_matching(commands, pattern):
                                                    host_commands.STOP}
     host_commands.plan(m, fates)
-    first = f"LS_DBG_LVL=4 {host_commands.armed()}{client_command()} &\nfirst=$!\n"
+    first = f"LS_DBG_LVL=4 {host_commands.armed()}{client_command(INSIDE)} &\nfirst=$!\n"
     if pattern is DURING_THE_COPY:
         first += COPY_WAIT + "kill -KILL $first\n"
     second = ""
@@ -71,11 +73,11 @@ def interrupted_then_again(m, commands, pattern, second_fates=None):
         host_commands.plan(m, second_fates, SECOND)
         second = host_commands.armed(SECOND)
     script = (f"{PAYLOAD}\n{first}wait $first\necho \"first=$?\"\n"
-              f"LS_DBG_LVL=4 {second}{client_command()}\n{READ_BACK}")
+              f"LS_DBG_LVL=4 {second}{client_command(INSIDE)}\n{READ_BACK}")
     result = m.run(["/bin/sh", "-c", script], timeout=2 * RUN_BOUND)
-    lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-    assert len(lines) == 1, (result.stdout, result.stderr)
-    return json.loads(lines[0][len("RESULT "):]), result.stdout
+    found = result_lines(result.stdout)
+    assert len(found) == 1, (result.stdout, result.stderr)
+    return found[0], result.stdout
 
 
 def partitions(image):

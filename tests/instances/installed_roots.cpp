@@ -73,7 +73,12 @@ Files upgradable_system(const std::string& version, const std::vector<int>& devi
         {"etc/release", "  Brenvik " + version + " Community Edition snv_" + version + " X86\n"},
         {"etc/vfstab", "#device\tdevice\tmount\tFS\tfsck\tmount\tmount\n"},
     };
-    for (const int slice : device_links) {
+    return with_device_links(std::move(files), device_links);
+}
+
+Files with_device_links(Files files, const std::vector<int>& slices)
+{
+    for (const int slice : slices) {
         const auto number = std::to_string(slice);
         files.emplace_back("dev/dsk/c0t0d0s" + number, "-> " + device_link(slice));
         files.emplace_back("dev/rdsk/c0t0d0s" + number, "-> " + device_link(slice) + ",raw");

@@ -31,6 +31,9 @@ Files upgradable_system(const std::string& version, const std::vector<int>& devi
 // The disk's /dev link text for a slice, as the running system has it.
 std::string device_link(int slice);
 
+// The files with, for each slice named, its /dev/dsk link and the /dev/rdsk one of its raw twin.
+Files with_device_links(Files files, const std::vector<int>& slices);
+
 // Mount points under /tmp that a search left, swap devices in use, zone environments still
 // mounted, and td_root folders left.
 std::vector<std::string> leftovers();

@@ -73,13 +73,13 @@ void lay_out_machine()
     test::fill_ufs(4, test::upgradable_system("2.6", {}));
     // Its var and tmp are the live system's, by links on that disk.
     test::fill_ufs(
-        5, {{"etc/vfstab", "/tmp/live-swap\t-\t-\tswap\t-\tno\t-\n"
-                           "/dev/dsk/c0t0d0s7\t/dev/rdsk/c0t0d0s7\t/../../usr\tufs\t2\tyes\t-\n"
-                           "/dev/dsk/c0t0d0s7\t/dev/rdsk/c0t0d0s7\t/var\tufs\t1\tno\t-\n"},
-            {"var", "-> /var"},
-            {"tmp", "-> /tmp"},
-            {"dev/dsk/c0t0d0s7", "-> " + test::device_link(7)},
-            {"dev/rdsk/c0t0d0s7", "-> " + test::device_link(7) + ",raw"}});
+        5, test::with_device_links(
+               {{"etc/vfstab", "/tmp/live-swap\t-\t-\tswap\t-\tno\t-\n"
+                               "/dev/dsk/c0t0d0s7\t/dev/rdsk/c0t0d0s7\t/../../usr\tufs\t2\tyes\t-\n"
+                               "/dev/dsk/c0t0d0s7\t/dev/rdsk/c0t0d0s7\t/var\tufs\t1\tno\t-\n"},
+                {"var", "-> /var"},
+                {"tmp", "-> /tmp"}},
+               {7}));
     test::fill_ufs(6, test::upgradable_system("11", {}));
     // The ext2 behind the superblock is gone: the check fails and the slice is passed over.
     ASSERT_EQ(shell("dd if=/dev/zero of=/dev/rdsk/c0t0d0s6 bs=1024 seek=64 count=64 "
@@ -205,17 +205,9 @@ TEST(Instances, EachRootGetsItsReasonsAndNothingOfTheSearchIsLeft)
     EXPECT_EQ(test::leftovers(), std::vector<std::string>{});
 }
 
-} // namespace
-} // namespace velmora
-
-namespace velmora {
-namespace {
-
 TEST(Instances, WithoutSlicesOnlyThePoolOnAWholeDiskIsFound)
 {
-    test::TestMachine machine;
-    machine.disk("c0t0d0", 128ULL << 20);
-    VELMORA_RUN_INSIDE(machine);
+    VELMORA_RUN_INSIDE(test::one_disk(128ULL << 20));
     ASSERT_EQ(shell(zpool + " create -f -m none whole /dev/dsk/c0t0d0p0 >/dev/null 2>&1").status,
               0);
     ASSERT_EQ(shell(zpool + " export whole").status, 0);

@@ -84,12 +84,8 @@ void lay_out_root()
                         {3, V_SWAP, 2},
                         {4, V_UNASSIGNED, 3},
                         {10, V_SWAP, 2}});
-    test::Files root{{"export/", ""}, {"var/", ""}, {"opt", "-> /usr"}, {"tmp", "-> /tmp"}};
-    for (const int slice : {1, 3, 4, 10}) {
-        const auto number = std::to_string(slice);
-        root.emplace_back("dev/dsk/c0t0d0s" + number, "-> " + test::device_link(slice));
-        root.emplace_back("dev/rdsk/c0t0d0s" + number, "-> " + test::device_link(slice) + ",raw");
-    }
+    auto root = test::with_device_links(
+        {{"export/", ""}, {"var/", ""}, {"opt", "-> /usr"}, {"tmp", "-> /tmp"}}, {1, 3, 4, 10});
     for (const auto& row : cases)
         root.emplace_back(std::string("etc/vfstab.") + row.name, row.vfstab);
     test::fill_ufs(0, root);
@@ -101,7 +97,7 @@ void lay_out_root()
 std::vector<std::string> mounted_below(const std::string& root)
 {
     std::vector<std::string> found;
-    std::istringstream table(shell("cat /etc/mnttab").text);
+    std::ifstream table("/etc/mnttab");
     for (std::string line; std::getline(table, line);) {
         std::istringstream words(line);
         std::string special;

@@ -2,7 +2,6 @@
 Python script that calls the libraries inside a sandbox, and reads back what it made with tools
 we did not write."""
 
-import json
 import pathlib
 import sys
 import textwrap
@@ -13,6 +12,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[0] / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
+from velmora_sandbox import result_lines  # noqa: E402
 
 INSIDE = "usr/lib/velmora/tests/foundry"
 PROLOGUE = """\
@@ -35,8 +35,7 @@ class Inside:
         self.machine = machine
         self.status = result.status
         self.stderr = result.stderr
-        lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-        self.found = json.loads(lines[-1][len("RESULT "):]) if lines else None
+        self.found = (result_lines(result.stdout) or [None])[-1]
         log = machine.folder / "install_log"
         self.log = log.read_text(errors="replace") if log.exists() else ""
 

@@ -10,6 +10,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[0] / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
+from velmora_sandbox import result_lines  # noqa: E402
 
 INSIDE = "usr/lib/velmora/tests/maestral_discovery"
 CLIENT = f"{INSIDE}/discovery_client.py"
@@ -30,9 +31,9 @@ def discover(m):
     m.put(f"{INSIDE}/maestral_records.py",
           (HERE.parent / "support" / "maestral_records.py").read_text())
     result = m.run(["/usr/bin/python3", f"/{CLIENT}"])
-    lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-    assert lines, result.stderr
-    return json.loads(lines[-1][len("RESULT "):])
+    found = result_lines(result.stdout)
+    assert found, result.stderr
+    return found[-1]
 
 
 def test_records_of_two_disks_agree_with_sfdisk(machine):

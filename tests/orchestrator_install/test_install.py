@@ -8,7 +8,6 @@ import hashlib
 import json
 import os
 import pathlib
-import shlex
 import shutil
 import subprocess
 import sys
@@ -18,37 +17,28 @@ import pytest
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[0] / "support"))
 
+from installation import CHOICES, PAYLOAD, client_command, lay_client  # noqa: E402
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
+from velmora_sandbox import result_lines  # noqa: E402
 
 INSIDE = "usr/lib/velmora/tests/maestral"
 # Large enough for the software's recommended size with room for swap and dump volumes.
 DISK_SIZE = "40G"
-CHOICES = {"locale": "fr_FR.UTF-8", "root_password": "root 'pw'", "user_password": "ann-pw",
-           "login": "ann", "user_name": "Ann Example", "host_name": "velhost"}
-# The copy's source: the live system's /etc and an empty /root, so that the copy stays small.
-PAYLOAD = "mkdir -p /payload/root && cp -a /etc /payload/"
 SUCCESS = [5, 20], [5, 40], [5, 60], [5, 80], [5, 99], [5, 100]
 
 
 def prepared(machine, ini=None):
     m = machine(disks={"c0t0d0": DISK_SIZE}, ini=ini)
-    for name in ("install_client.py",):
-        m.put(f"{INSIDE}/{name}", (HERE / name).read_text())
-    m.put(f"{INSIDE}/foundry_calls.py",
-          (HERE.parent / "instantiation" / "foundry_calls.py").read_text())
-    m.put(f"{INSIDE}/maestral_records.py",
-          (HERE.parent / "support" / "maestral_records.py").read_text())
+    lay_client(m, INSIDE)
     return m
 
 
 def install(m, before="", **changes):
-    choices = {**CHOICES, **changes}
-    client = f"/usr/bin/python3 /{INSIDE}/install_client.py {shlex.quote(json.dumps(choices))}"
-    script = f"{before}{PAYLOAD} && LS_DBG_LVL=4 {client}"
+    script = f"{before}{PAYLOAD} && LS_DBG_LVL=4 {client_command(INSIDE, **changes)}"
     result = m.run(["/bin/sh", "-c", script])
-    lines = [line for line in result.stdout.splitlines() if line.startswith("RESULT ")]
-    assert lines, result.stderr
-    return json.loads(lines[-1][len("RESULT "):])
+    found = result_lines(result.stdout)
+    assert found, result.stderr
+    return found[-1]
 
 
 def inside(m, script):

@@ -1,7 +1,6 @@
 """Each case runs a short script in Debian's python3 inside a sandbox and reads back, as JSON,
 what the script found."""
 
-import json
 import pathlib
 import sys
 import textwrap
@@ -11,6 +10,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
+from velmora_sandbox import result_lines  # noqa: E402
 
 PROLOGUE = """\
 import json, os, subprocess
@@ -29,8 +29,8 @@ def python_inside():
         m.put("root/run.py", script)
         done = m.run(["/usr/bin/python3", "/root/run.py"], env=env)
         assert done.status == 0, done.stderr
-        lines = [line for line in done.stdout.splitlines() if line.startswith("RESULT ")]
-        assert lines, done.stdout + done.stderr
-        return json.loads(lines[-1][len("RESULT "):])
+        found = result_lines(done.stdout)
+        assert found, done.stdout + done.stderr
+        return found[-1]
 
     return run

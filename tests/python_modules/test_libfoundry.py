@@ -36,7 +36,7 @@ def test_whole_disk_flag_is_true_only_for_true(machine, python_inside):
     found = python_inside(m, """
         import libfoundry
         table = {"ti_target_type": 0, "ti_fdisk_disk_name": "c0t0d0"}
-        found["one"] = libfoundry.ti_create_target(dict(table, ti_fdisk_wdisk_fl=1))
+        libfoundry.ti_create_target(dict(table, ti_fdisk_wdisk_fl=1))
         found["true"] = libfoundry.ti_create_target(dict(table, ti_fdisk_disk_name="c0t1d0",
                                                          ti_fdisk_wdisk_fl=True))
     """)

@@ -28,7 +28,8 @@ def test_prefixes_and_bad_arguments(machine, python_inside):
         first = tz.get_tz_info()[0][0]
         found["first"] = tz.get_tz_info("") == tz.get_tz_info(first)
         found["gb"] = tz.get_tz_info("Europe", "GB")
-        found["G"] = tz.get_tz_info("Europe", "G") == tz.get_tz_info("Europe", "GG")
+        first_g = next(code for code, _, _ in tz.get_tz_info("Europe") if code.startswith("G"))
+        found["G"] = tz.get_tz_info("Europe", "G") == tz.get_tz_info("Europe", first_g) != []
         found["none"] = tz.get_tz_info(None, None) == tz.get_tz_info()
         found["empty"] = [tz.get_tz_info("Europe", "ZZ"), tz.get_tz_info("Atlantis"),
                           tz.get_tz_info(1), tz.get_tz_info("a", "b", "c")]
@@ -39,6 +40,7 @@ def test_prefixes_and_bad_arguments(machine, python_inside):
     assert found["prefix"] and found["first"] and found["none"]
     assert found["gb"] == [["Europe/London", "London", "London"]]
     # "G" is the first country code of Europe that starts with G, whichever that is.
+    assert found["G"]
     assert found["empty"] == [[], [], [], []]
     assert found["valid"] == [1, 0, 0, 2]
     assert found["not a string"] == [2, 2, 2]

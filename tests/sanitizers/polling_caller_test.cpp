@@ -3,6 +3,7 @@
 // lock and asks for the records and the result code. Built with ThreadSanitizer, this is the run
 // that shows whether the library shares its state with such a caller soundly.
 #include "inside.h"
+#include "one_disk.h"
 #include "sandboxed_test.h"
 
 #include "orchestrator_api.h"
@@ -137,9 +138,7 @@ AttrList install_request(const char* disk)
 
 TEST(PollingCaller, DiscoveryAndAWholeInstallationEndWhileTheCallerPolls)
 {
-    test::TestMachine machine;
-    machine.disk("c0t0d0", disk_bytes);
-    VELMORA_RUN_INSIDE(machine);
+    VELMORA_RUN_INSIDE(test::one_disk(disk_bytes));
     ASSERT_EQ(test::shell("mkdir -p /payload/root && cp -a /etc /payload/").status, 0);
 
     ASSERT_EQ(om_initiate_target_discovery(on_progress), 0);

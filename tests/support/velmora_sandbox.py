@@ -14,6 +14,7 @@ launcher is the one that CTest names in VELMORA_SANDBOX.
 """
 
 import dataclasses
+import json
 import os
 import pathlib
 import re
@@ -27,6 +28,8 @@ UNITS = {"": 1, "K": 1 << 10, "M": 1 << 20, "G": 1 << 30, "T": 1 << 40}
 RUN_TIME_LIMIT = 300  # seconds; a run that takes longer has hung
 # Variables of the caller that would change what the launcher does; a case sets them itself.
 CALLER_ONLY = ("DISPLAY", "XAUTHORITY")
+# A script inside hands its findings out on lines that start with this, as JSON.
+RESULT_PREFIX = "RESULT "
 
 
 def size_in_bytes(size):
@@ -49,6 +52,12 @@ def environment(extra=None):
     env = {k: v for k, v in os.environ.items() if k not in CALLER_ONLY}
     env.update(extra or {})
     return env
+
+
+def result_lines(stdout):
+    """The findings of every RESULT line of the output, in order."""
+    return [json.loads(line[len(RESULT_PREFIX):]) for line in stdout.splitlines()
+            if line.startswith(RESULT_PREFIX)]
 
 
 @dataclasses.dataclass
@@ -106,6 +115,18 @@ class Machine:
                                 stderr=subprocess.PIPE, text=True, env=environment(env))
 
 
+def make_machine(folder, disks=None, ini=None, root=None):
+    """A machine in FOLDER with these disks ({NAME: SIZE}), machine.ini and files under root/."""
+    made = Machine(folder)
+    for name, size in (disks or {}).items():
+        made.disk(name, size)
+    if ini is not None:
+        made.ini(ini)
+    for path, text in (root or {}).items():
+        made.put(path, text)
+    return made
+
+
 @pytest.fixture
 def machine(tmp_path, request):
     """machine(disks={NAME: SIZE}, ini=TEXT, root={PATH: TEXT}) makes a machine folder.
@@ -117,14 +138,8 @@ def machine(tmp_path, request):
     failed_before = request.session.testsfailed
 
     def make(disks=None, ini=None, root=None):
-        made = Machine(tmp_path / f"machine{len(made_machines) + 1}")
+        made = make_machine(tmp_path / f"machine{len(made_machines) + 1}", disks, ini, root)
         made_machines.append(made)
-        for name, size in (disks or {}).items():
-            made.disk(name, size)
-        if ini is not None:
-            made.ini(ini)
-        for path, text in (root or {}).items():
-            made.put(path, text)
         return made
 
     yield make

@@ -10,6 +10,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
 
 from velmora_sandbox import machine  # noqa: E402,F401  the fixture
+from velmora_sandbox import result_lines  # noqa: E402
 
 RUNNER = """\
 import json, subprocess, sys
@@ -30,8 +31,8 @@ def inside():
         m.put("root/commands.json", json.dumps(commands))
         m.put("root/runner.py", RUNNER)
         done = m.run(["/usr/bin/python3", "/root/runner.py"])
-        lines = [line for line in done.stdout.splitlines() if line.startswith("RESULT ")]
-        assert done.status == 0 and lines, done.stdout + done.stderr
-        return json.loads(lines[-1][len("RESULT "):])
+        found = result_lines(done.stdout)
+        assert done.status == 0 and found, done.stdout + done.stderr
+        return found[-1]
 
     return run

@@ -1,6 +1,7 @@
 """foundrycheck and foundrycheck-solo: what each target type asks for and says, simulated and for
 real on disk images, read back with sfdisk, the VTOC bytes and zfs."""
 
+import json
 import struct
 import subprocess
 
@@ -97,6 +98,13 @@ def test_options_texts_and_statuses(machine, inside, tool):
     assert "libnvpair" in libraries
 
 
+def partitions(image):
+    """The entries of the image's partition table, as sfdisk reads them."""
+    dump = subprocess.run(["sfdisk", "--json", str(image)], capture_output=True, text=True,
+                          check=True).stdout
+    return json.loads(dump)["partitiontable"]["partitions"]
+
+
 def vtoc_slices(image, partition_start):
     """Tag, flags, first sector and size of each slice, read from the label's bytes."""
     with open(image, "rb") as disk:
@@ -142,15 +150,10 @@ def test_real_targets_on_disk_images(machine, inside):
     assert results[8]["out"].split() == ["tank", "tank/opt", "tank/usr", "tank/var"]
     assert results[9]["out"].endswith("directory created - success\n")
 
-    table = subprocess.run(["sfdisk", "--json", str(m.image("c0t0d0"))], capture_output=True,
-                           text=True, check=True).stdout
-    assert '"type": "bf"' in table
-    start = int(table.split('"start": ')[1].split(",")[0])
+    table = partitions(m.image("c0t0d0"))
+    assert "bf" in [entry["type"] for entry in table]
     # The library keeps the boot cylinder free and rounds to cylinders; tag and flags stay.
-    assert vtoc_slices(m.image("c0t0d0"), start)[0][:2] == (2, 1)
-    big = subprocess.run(["sfdisk", "--json", str(m.image("c0t1d0"))], capture_output=True,
-                         text=True, check=True).stdout
-    big_start = int(big.split('"start": ')[1].split(",")[0])
-    slices = vtoc_slices(m.image("c0t1d0"), big_start)
+    assert vtoc_slices(m.image("c0t0d0"), table[0]["start"])[0][:2] == (2, 1)
+    slices = vtoc_slices(m.image("c0t1d0"), partitions(m.image("c0t1d0"))[0]["start"])
     assert [slice[:2] for slice in slices[:2]] == [(2, 0), (3, 1)]
     assert 39000000 < slices[0][3] <= 40000000 and 3900000 < slices[1][3] <= 4000000

@@ -5,7 +5,7 @@ import subprocess
 
 import pytest
 
-from test_foundrycheck import vtoc_slices
+from test_foundrycheck import partitions, vtoc_slices
 
 HIGH_START = 2 ** 31 + 2048
 
@@ -137,9 +137,7 @@ def test_scoutcheck_slice_table_reads_the_label(machine, inside):
         ["scoutcheck", "-v", "-s", "all"],
     ])
     assert [r["status"] for r in made] == [0, 0, 0], made
-    table = subprocess.run(["sfdisk", "--json", str(m.image("c0t0d0"))], capture_output=True,
-                           text=True, check=True).stdout
-    start = int(table.split('"start": ')[1].split(",")[0])
+    start = partitions(m.image("c0t0d0"))[0]["start"]
     slices = [(index, *fields) for index, fields in
               enumerate(vtoc_slices(m.image("c0t0d0"), start)) if fields[3]]
     assert [index for index, *_ in slices] == [0, 1, 2, 8]

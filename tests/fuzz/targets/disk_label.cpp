@@ -33,9 +33,9 @@ void check_layout(const SparseDisk& disk, Geometry geometry)
     FUZZ_EXPECT(slices == slice_limit);
 }
 
-void check_table_round_trip(const SparseDisk& disk, Geometry geometry)
+// Reading a table needs no geometry; writing one back does.
+void check_table_round_trip(const SparseDisk& disk, const TableRead& read, Geometry geometry)
 {
-    const auto read = read_table(disk);
     if (!read.table || read.partial())
         return;
     SparseDisk copy = disk;
@@ -63,9 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const auto disk = SparseDisk::from_input({data, size});
     find_gpt(disk);
+    const auto read = read_table(disk);
     for (const auto geometry : geometries) {
         check_layout(disk, geometry);
-        check_table_round_trip(disk, geometry);
+        check_table_round_trip(disk, read, geometry);
         check_label_round_trip(disk, geometry);
     }
     return 0;

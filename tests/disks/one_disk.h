@@ -1,5 +1,5 @@
-// The machine that the instance tests run on: one disk, 512 MiB unless said otherwise, which the
-// test labels.
+// The machine that most tests inside a sandbox run on: one disk, c0t0d0, 512 MiB unless said
+// otherwise, which the test partitions and labels itself.
 #pragma once
 
 #include "sandboxed_test.h"
