@@ -204,6 +204,10 @@ TEST(TargetDiscovery, ACallerPollingWhileTheThreadRunsSeesNothingOrEverything)
     EXPECT_EQ(seen_disks, 3);
     EXPECT_EQ(seen_type, 7);
     EXPECT_TRUE(seen_slices);
+    // The error code is one for the process: the closing callback's own query, on the
+    // discovery thread, may clear it between the poller's last refusal and its read.
+    if (!refusals.empty() && refusals.back() == OM_SUCCESS)
+        refusals.pop_back();
     EXPECT_THAT(refusals, testing::Each(OM_DISCOVERY_NOT_DONE));
     // Discovery runs once in a process.
     EXPECT_EQ(om_initiate_target_discovery(on_progress), -1);
