@@ -17,6 +17,24 @@ std::uint64_t little_endian(std::span<const std::uint8_t> bytes)
     return value;
 }
 
+// Calls piece(sector, within, done, length) for each run of [offset, offset + count) that lies
+// in one sector, in order; false, calling nothing, when the range leaves a disk of disk_size
+// bytes.
+template <typename Piece>
+bool each_piece(std::uint64_t disk_size, std::uint64_t offset, std::size_t count, Piece piece)
+{
+    if (offset > disk_size || count > disk_size - offset)
+        return false;
+    for (std::size_t done = 0; done < count;) {
+        const auto at = offset + done;
+        const auto within = at % sector_bytes;
+        const auto length = std::min(count - done, sector_bytes - within);
+        piece(at / sector_bytes, within, done, length);
+        done += length;
+    }
+    return true;
+}
+
 } // namespace
 
 SparseDisk SparseDisk::from_input(std::span<const std::uint8_t> input)
@@ -45,37 +63,27 @@ void SparseDisk::put(std::uint64_t sector, std::span<const std::uint8_t> bytes)
 
 bool SparseDisk::read(std::uint64_t offset, std::span<std::uint8_t> out) const
 {
-    if (offset > size_ || out.size() > size_ - offset)
-        return false;
-    for (std::size_t done = 0; done < out.size();) {
-        const auto at = offset + done;
-        const auto within = at % sector_bytes;
-        const auto length = std::min(out.size() - done, sector_bytes - within);
-        const auto found = sectors_.find(at / sector_bytes);
-        if (found == sectors_.end())
-            std::fill_n(out.begin() + done, length, 0);
-        else
-            std::copy_n(found->second.begin() + within, length, out.begin() + done);
-        done += length;
-    }
-    return true;
+    return each_piece(
+        size_, offset, out.size(),
+        [&](std::uint64_t sector, std::size_t within, std::size_t done, std::size_t length) {
+            const auto found = sectors_.find(sector);
+            if (found == sectors_.end())
+                std::fill_n(out.begin() + done, length, 0);
+            else
+                std::copy_n(found->second.begin() + within, length, out.begin() + done);
+        });
 }
 
 bool SparseDisk::write(std::uint64_t offset, std::span<const std::uint8_t> data)
 {
-    if (offset > size_ || data.size() > size_ - offset)
-        return false;
-    for (std::size_t done = 0; done < data.size();) {
-        const auto at = offset + done;
-        const auto within = at % sector_bytes;
-        const auto length = std::min(data.size() - done, sector_bytes - within);
-        auto [found, added] = sectors_.try_emplace(at / sector_bytes);
-        if (added)
-            found->second.fill(0);
-        std::copy_n(data.begin() + done, length, found->second.begin() + within);
-        done += length;
-    }
-    return true;
+    return each_piece(
+        size_, offset, data.size(),
+        [&](std::uint64_t sector, std::size_t within, std::size_t done, std::size_t length) {
+            auto [found, added] = sectors_.try_emplace(sector);
+            if (added)
+                found->second.fill(0);
+            std::copy_n(data.begin() + done, length, found->second.begin() + within);
+        });
 }
 
 } // namespace velmora::fuzz
