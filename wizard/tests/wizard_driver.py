@@ -136,7 +136,10 @@ class Wizard:
         self.env.pop("NO_AT_BRIDGE", None)
         os.environ.update(DISPLAY=display)
         import pyatspi  # after DISPLAY, which the accessibility bus is found by
+        from gi.repository import GLib
         self.atspi = pyatspi
+        # What a walk of the tree raises when a widget goes away while it lists the children.
+        self.went_away = (TypeError, GLib.GError)
 
     # Processes ---------------------------------------------------------------------------
 
@@ -175,21 +178,21 @@ class Wizard:
         desktop = self.atspi.Registry.getDesktop(0)
         return [app for app in desktop if app is not None]
 
+    def _walk(self, accepts, take=lambda node: node):
+        """What take gives of every accessible that accepts; walks the tree again when a widget
+        goes away under the walk."""
+        for attempt in range(WALK_ATTEMPTS):
+            try:
+                return [take(node) for app in self.applications()
+                        for node in self.atspi.utils.findAllDescendants(app, accepts)]
+            except self.went_away:
+                if attempt == WALK_ATTEMPTS - 1:
+                    raise
+                time.sleep(POLL)
+
     def find_all(self, name, role=None, showing=True):
         """Every accessible of that name (and role name, such as "push button")."""
-        for _ in range(WALK_ATTEMPTS - 1):
-            try:
-                return self._find_all(name, role, showing)
-            except TypeError:  # a widget went away while the walk listed its children
-                time.sleep(POLL)
-        return self._find_all(name, role, showing)
-
-    def _find_all(self, name, role, showing):
-        found = []
-        for app in self.applications():
-            found += self.atspi.utils.findAllDescendants(
-                app, lambda node: self._matches(node, name, role, showing))
-        return found
+        return self._walk(lambda node: self._matches(node, name, role, showing))
 
     def _matches(self, node, name, role, showing):
         try:
@@ -219,11 +222,7 @@ class Wizard:
 
     def texts(self, role="label"):
         """The names of every showing accessible of the role, such as every label's text."""
-        found = []
-        for app in self.applications():
-            found += [node.name for node in self.atspi.utils.findAllDescendants(
-                app, lambda node: self._role_showing(node, role))]
-        return found
+        return self._walk(lambda node: self._role_showing(node, role), lambda node: node.name)
 
     def _role_showing(self, node, role):
         try:
