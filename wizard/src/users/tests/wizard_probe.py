@@ -77,6 +77,8 @@ def start_wizard(env=None):
     wizard = subprocess.Popen(["deskwizard"], env=environment)
 
     def application():
+        if wizard.poll() is not None:
+            raise SystemExit(f"the wizard ended with {wizard.returncode} before its window showed")
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == "deskwizard":
                 return app
